@@ -1,0 +1,35 @@
+// Loading, reading and saving the catalogue through its one record buffer.
+#include "catalogue/catalogue.h"
+
+#include "catalogue/find_catalogue.h"
+#include "services/run_error.h"
+
+namespace zymbles {
+
+Catalogue LoadCatalogue(FileSystem& fileSystem) {
+  Catalogue catalogue;
+  catalogue.file = OpenCatalogueFile(fileSystem);
+  catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
+  catalogue.file->ReadAt(0, catalogue.record.bytes.data(), kRecordLength);
+  const HeaderState state = DecodeHeader(catalogue.record);
+  catalogue.currentEntry = state.currentEntry;
+  catalogue.method = state.method;
+  // An entry below 1 is damage too: 0 would show the header record as an entry.
+  if (catalogue.entryCount < catalogue.currentEntry || catalogue.currentEntry < 1 || catalogue.method > kRandom ||
+      catalogue.method < kIncrementing) {
+    throw CatalogueDamaged();
+  }
+  return catalogue;
+}
+
+void ReadEntry(Catalogue& catalogue, int n) {
+  if (n < 1) throw RunError(errors::kBadRecordNumber);
+  catalogue.file->ReadAt(static_cast<std::uint64_t>(n) * kRecordLength, catalogue.record.bytes.data(), kRecordLength);
+}
+
+void SaveState(Catalogue& catalogue) {
+  catalogue.record = EncodeHeader(catalogue.currentEntry, catalogue.method);
+  catalogue.file->WriteAt(0, {catalogue.record.bytes.data(), kRecordLength});
+}
+
+}  // namespace zymbles

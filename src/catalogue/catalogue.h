@@ -1,0 +1,35 @@
+// The open catalogue and its operations: load and check the state, read an entry, save the state.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "catalogue/catalogue_format.h"
+#include "services/file_system.h"
+
+namespace zymbles {
+
+// Raised by LoadCatalogue when the saved state is out of range; reported with its own message.
+class CatalogueDamaged : public std::exception {
+ public:
+  const char* what() const noexcept override { return "catalogue damaged"; }
+};
+
+struct Catalogue {
+  std::unique_ptr<File> file;
+  std::int16_t entryCount = 0;
+  std::int16_t currentEntry = 0;
+  std::int16_t method = 0;
+  CatalogueRecord record;  // every read or write of the file goes through it
+};
+
+// Opens the catalogue (exclusively locked until it is closed), counts the entries and
+// reads the saved state; raises CatalogueDamaged when the state is out of range.
+Catalogue LoadCatalogue(FileSystem& fileSystem);
+// Reads entry n into catalogue.record.
+void ReadEntry(Catalogue& catalogue, int n);
+// Writes currentEntry and method into the header record.
+void SaveState(Catalogue& catalogue);
+
+}  // namespace zymbles

@@ -1,0 +1,13 @@
+// Finding the catalogue in the current folder: "zymble.dat", else a name equal to it ignoring case.
+#pragma once
+
+#include <memory>
+
+#include "services/file_system.h"
+
+namespace zymbles {
+
+// Opens and locks the catalogue; a missing one raises error 53 and is never created.
+std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem);
+
+}  // namespace zymbles

@@ -1,0 +1,32 @@
+// The program's one pass: load the catalogue, show and advance or run the setup menu, close, pause.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/clock.h"
+#include "services/console.h"
+#include "services/file_system.h"
+#include "services/keyboard.h"
+
+namespace zymbles {
+
+struct Services {
+  FileSystem& files;
+  Console& console;
+  Keyboard& keyboard;
+  Clock& clock;
+};
+
+// The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
+std::string CommandTail(const std::vector<std::string>& arguments);
+
+// Waits as "/P" in the tail asks, or returns at once. Returns the number of a signal
+// that ended the wait, else 0.
+int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);
+
+// Runs the program on the command tail; returns the exit status.
+int Main(std::string_view commandTail, Services& services);
+
+}  // namespace zymbles

@@ -1,0 +1,24 @@
+// Choosing the entry for the next run after a normal run, by the saved method.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/catalogue.h"
+#include "services/clock.h"
+
+namespace zymbles {
+
+// One step through a catalogue of count entries, wrapping at either end.
+std::int16_t StepUp(std::int16_t currentEntry, int count);
+std::int16_t StepDown(std::int16_t currentEntry, int count);
+// The entries that advancing and the setup menu move through: at most kMaxStoredEntry.
+int ReachableEntries(std::int16_t entryCount);
+
+// The entry that follows currentEntry by method. A catalogue is taken to hold at most
+// kMaxStoredEntry entries, so the result can always be stored and read back.
+std::int16_t NextEntry(std::int16_t currentEntry, std::int16_t method, std::int16_t entryCount, Clock& clock);
+
+// Moves catalogue.currentEntry on by its method and saves the state.
+void AdvanceSelection(Catalogue& catalogue, Clock& clock);
+
+}  // namespace zymbles

@@ -1,0 +1,30 @@
+// The console the screens print on: text at the cursor, cursor moves, the viewport.
+#pragma once
+
+#include <string_view>
+
+namespace zymbles {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes UTF-8 text at the cursor; "\n" is the line break. Buffered until Flush.
+  virtual void Print(std::string_view text) = 0;
+  // Moves the cursor; row and column count from 1.
+  virtual void Locate(int row, int column) = 0;
+  // Makes rows 1 to 25 the viewport, clears it and puts the cursor at row 1, column 1.
+  virtual void ViewportAndClear() = 0;
+  // Sends what was printed; raises a RunError when it cannot be written.
+  virtual void Flush() = 0;
+  // Writes an error or damage message at the cursor, after what was printed before it.
+  // Never raises: a message that cannot be written is lost, and the run ends all the same.
+  virtual void Message(std::string_view text) = 0;
+  // Undoes ViewportAndClear's viewport, keeping the cursor where it is; called on every way out.
+  virtual void Release() = 0;
+};
+
+}  // namespace zymbles

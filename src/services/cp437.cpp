@@ -1,0 +1,81 @@
+// Translation between code page 437 and UTF-8.
+#include "services/cp437.h"
+
+namespace zymbles {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view codes) {
+  std::string out;
+  out.reserve(codes.size() * 3);
+  for (unsigned char code : codes) AppendUtf8(out, kCp437ToUnicode[code]);
+  return out;
+}
+
+int UnicodeToCp437(char32_t codePoint) {
+  if (codePoint == U' ') return ' ';
+  for (int code = 0; code < 256; ++code) {
+    if (code != 0 && kCp437ToUnicode[code] == codePoint) return code;
+  }
+  return -1;
+}
+
+std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    codePoint = 0xFFFD;
+    return 1;
+  }
+  if (text.size() < length) {
+    codePoint = 0xFFFD;
+    return 1;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) {
+      codePoint = 0xFFFD;
+      return 1;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    codePoint = 0xFFFD;
+    return 1;
+  }
+  codePoint = value;
+  return length;
+}
+
+}  // namespace zymbles

@@ -1,0 +1,46 @@
+// Which numbered error a failed system call raises.
+#include <cerrno>
+
+#include "services/run_error.h"
+
+namespace zymbles {
+
+int ErrorNumberForErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return errors::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return errors::kPathNotFound;
+    case EACCES:
+    case EPERM:
+      return errors::kPermissionDenied;
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK:
+    case ENXIO:
+    case ENODEV:
+      return errors::kPathFileAccessError;
+    case ENAMETOOLONG:
+      return errors::kBadFileName;
+    case EBADF:
+      return errors::kBadFileNameOrNumber;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return errors::kDiskFull;
+    case ENOMEM:
+      return errors::kOutOfMemory;
+    case EMFILE:
+    case ENFILE:
+      return errors::kTooManyFiles;
+    case ENOMEDIUM:
+      return errors::kDiskNotReady;
+    default:
+      return errors::kDeviceIoError;
+  }
+}
+
+}  // namespace zymbles

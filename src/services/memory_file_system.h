@@ -1,0 +1,37 @@
+// An in-memory folder standing in for the disk, for tests and fuzzing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/file_system.h"
+
+namespace zymbles {
+
+struct MemoryFileImage {
+  std::string bytes;
+  bool writable = true;
+  bool regular = true;  // false stands for a folder, a FIFO or a device
+  bool locked = false;
+  std::vector<std::pair<std::uint64_t, std::size_t>> writes;  // offset and length of every write
+};
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // Adds or replaces a file; the returned image stays valid and shows every change.
+  std::shared_ptr<MemoryFileImage> Add(const std::string& name, std::string bytes, bool writable = true);
+  std::shared_ptr<MemoryFileImage> Find(const std::string& name) const;
+
+  std::unique_ptr<File> OpenLocked(std::string_view name) override;
+  std::vector<std::string> ListNames() override;
+
+  int failWritesWith = 0;  // when set, every write raises this error number
+
+ private:
+  std::map<std::string, std::shared_ptr<MemoryFileImage>> files_;
+};
+
+}  // namespace zymbles

@@ -1,0 +1,78 @@
+// The in-memory screen: a character grid, a cursor, wrap at column 80, scrolling in the viewport.
+#include "services/memory_screen.h"
+
+#include "services/cp437.h"
+#include "services/run_error.h"
+
+namespace zymbles {
+
+MemoryScreen::MemoryScreen() {
+  for (auto& row : cells_) row.fill(U' ');
+}
+
+void MemoryScreen::LineBreak() {
+  cursorColumn = 1;
+  if (cursorRow < viewportBottom_) {
+    ++cursorRow;
+    return;
+  }
+  for (int row = 1; row < viewportBottom_; ++row) cells_[row - 1] = cells_[row];
+  cells_[viewportBottom_ - 1].fill(U' ');
+}
+
+void MemoryScreen::Put(char32_t c) {
+  if (c == U'\n') {
+    LineBreak();
+    return;
+  }
+  cells_[cursorRow - 1][cursorColumn - 1] = c;
+  if (++cursorColumn > kScreenColumns) LineBreak();
+}
+
+void MemoryScreen::Print(std::string_view text) {
+  printed += text;
+  while (!text.empty()) {
+    char32_t c;
+    text.remove_prefix(DecodeUtf8(text, c));
+    Put(c);
+  }
+}
+
+void MemoryScreen::Locate(int row, int column) {
+  cursorRow = row;
+  cursorColumn = column;
+}
+
+void MemoryScreen::ViewportAndClear() {
+  for (auto& row : cells_) row.fill(U' ');
+  viewportBottom_ = kScreenRows;
+  cursorRow = 1;
+  cursorColumn = 1;
+}
+
+void MemoryScreen::Flush() {
+  ++flushes;
+  if (failFlushWith != 0) throw RunError(failFlushWith);
+}
+
+void MemoryScreen::Message(std::string_view text) {
+  messages += text;
+  const std::string kept = printed;
+  Print(text);
+  printed = kept;
+}
+
+std::string MemoryScreen::Row(int n) const {
+  std::string line;
+  for (char32_t c : cells_[n - 1]) AppendUtf8(line, c);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::string MemoryScreen::Text() const {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) text += Row(row) + (row < kScreenRows ? "\n" : "");
+  return text;
+}
+
+}  // namespace zymbles

@@ -1,0 +1,42 @@
+// An in-memory 80 x 25 screen that follows the console's rules, for tests and fuzzing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "services/console.h"
+
+namespace zymbles {
+
+class MemoryScreen : public Console {
+ public:
+  MemoryScreen();
+
+  void Print(std::string_view text) override;
+  void Locate(int row, int column) override;
+  void ViewportAndClear() override;
+  void Flush() override;
+  void Message(std::string_view text) override;
+  void Release() override { released = true; }
+
+  // Row n (from 1) as UTF-8, trailing blanks removed.
+  std::string Row(int n) const;
+  // The whole screen, rows joined by "\n", trailing blanks removed from each.
+  std::string Text() const;
+  int cursorRow = 1;
+  int cursorColumn = 1;
+
+  std::string printed;    // everything printed, in order
+  std::string messages;   // everything passed to Message
+  int flushes = 0;
+  int failFlushWith = 0;  // when set, Flush raises this error number
+  bool released = false;
+
+ private:
+  void Put(char32_t c);
+  void LineBreak();
+  std::array<std::array<char32_t, kScreenColumns>, kScreenRows> cells_{};
+  int viewportBottom_ = kScreenRows - 1;  // rows 1 to 24 until the viewport is set
+};
+
+}  // namespace zymbles

@@ -1,0 +1,72 @@
+// Standard output as the console: one buffer, one write per flush.
+#include "services/posix_console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "services/numbers.h"
+#include "services/run_error.h"
+
+namespace zymbles {
+namespace {
+
+std::string Decimal(int value) { return TextForm(value).substr(1); }
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void PosixConsole::Locate(int row, int column) {
+  buffer_ += "\x1b[" + Decimal(row) + ';' + Decimal(column) + 'H';
+}
+
+void PosixConsole::ViewportAndClear() {
+  // The scroll region homes the cursor; the clear then leaves it at row 1, column 1.
+  buffer_ += "\x1b[1;25r\x1b[H\x1b[2J";
+  viewportSet_ = true;
+}
+
+void PosixConsole::Flush() {
+  if (buffer_.empty()) return;
+  const bool written = WriteAll(displayFd_, buffer_);
+  const int failure = errno;
+  buffer_.clear();
+  if (!written) throw RunError(ErrorNumberForErrno(failure));
+}
+
+void PosixConsole::Message(std::string_view text) {
+  if (!buffer_.empty()) {
+    WriteAll(displayFd_, buffer_);
+    buffer_.clear();
+  }
+  WriteAll(messageFd_, text);
+}
+
+void PosixConsole::Release() {
+  if (viewportSet_) {
+    // Save the cursor, give the whole terminal back as the scroll region, put the cursor back.
+    buffer_ += "\x1b" "7\x1b[r\x1b" "8";
+    viewportSet_ = false;
+  }
+  if (!buffer_.empty()) {
+    WriteAll(displayFd_, buffer_);
+    buffer_.clear();
+  }
+}
+
+}  // namespace zymbles

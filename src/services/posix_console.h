@@ -1,0 +1,32 @@
+// The real console: standard output as the screen, ECMA-48 sequences for the cursor and viewport,
+// standard error for messages.
+#pragma once
+
+#include <string>
+
+#include "services/console.h"
+
+namespace zymbles {
+
+class PosixConsole : public Console {
+ public:
+  PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
+
+  void Print(std::string_view text) override { buffer_ += text; }
+  void Locate(int row, int column) override;
+  void ViewportAndClear() override;
+  void Flush() override;
+  void Message(std::string_view text) override;
+  void Release() override;
+
+ private:
+  int displayFd_;
+  int messageFd_;
+  std::string buffer_;
+  bool viewportSet_ = false;
+};
+
+// Writes all of text to fd; returns false, with errno set, when it cannot.
+bool WriteAll(int fd, std::string_view text);
+
+}  // namespace zymbles

@@ -1,0 +1,104 @@
+// Opening, locking, reading and writing files with plain system calls.
+#include "services/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "services/run_error.h"
+
+namespace zymbles {
+namespace {
+
+[[noreturn]] void RaiseForErrno() { throw RunError(ErrorNumberForErrno(errno)); }
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, bool writable, std::uint64_t length) : fd_(fd), writable_(writable), length_(length) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  std::uint64_t Length() override { return length_; }
+
+  void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) override {
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t got = pread(fd_, buffer + done, length - done, static_cast<off_t>(offset + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        RaiseForErrno();
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    std::memset(buffer + done, 0, length - done);
+  }
+
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    if (!writable_) throw RunError(errors::kPathFileAccessError);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        RaiseForErrno();
+      }
+      if (put == 0) throw RunError(errors::kDiskFull);
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 && errno != EINTR) RaiseForErrno();
+  }
+
+ private:
+  int fd_;
+  bool writable_;
+  std::uint64_t length_;
+};
+
+}  // namespace
+
+std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
+  const std::string path(name);
+  // Never O_CREAT; O_NONBLOCK so that a FIFO or a device cannot hold the open.
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  bool writable = true;
+  int fd = open(path.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    writable = false;
+    fd = open(path.c_str(), O_RDONLY | kFlags);
+  }
+  if (fd < 0) RaiseForErrno();
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    throw RunError(errors::kPathFileAccessError);
+  }
+  auto file = std::make_unique<PosixFile>(fd, writable, static_cast<std::uint64_t>(status.st_size));
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) RaiseForErrno();
+  }
+  return file;
+}
+
+std::vector<std::string> PosixFileSystem::ListNames() {
+  std::vector<std::string> names;
+  DIR* folder = opendir(".");
+  if (folder == nullptr) RaiseForErrno();
+  while (const dirent* item = readdir(folder)) names.emplace_back(item->d_name);
+  closedir(folder);
+  return names;
+}
+
+}  // namespace zymbles

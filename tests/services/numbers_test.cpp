@@ -1,0 +1,81 @@
+// Reading numbers from text, rounding, and the print and text forms.
+#include "services/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "services/run_error.h"
+
+namespace zymbles {
+namespace {
+
+struct ReadCase {
+  const char* text;
+  double value;
+};
+
+TEST(ReadNumber, ReadsTheNumberAtTheStartOfText) {
+  const ReadCase cases[] = {
+      {"", 0},          {"abc", 0},       {"12", 12},          {"0 12", 12},       {"00 7", 7},
+      {" 123", 123},    {"1 2\t3\r\n4", 1234}, {"-5", -5},     {"+ 5", 5},         {"- 1 2", -12},
+      {"1.5", 1.5},     {".25", 0.25},    {"1.2.3", 1.2},      {"1e3", 1000},      {"2D2", 200},
+      {"2d-1", 0.2},    {"1E", 1},        {"1E+", 1},          {"3 E 2", 300},     {"E5", 0},
+      {"12abc", 12},    {"-", 0},         {".", 0},            {"&H10", 16},       {"&h1f", 31},
+      {"&HFFFF", -1},   {"&H8000", -32768}, {"&H10000", 65536}, {"&O17", 15},       {"&17", 15},
+      {"&18", 1},       {"&H", 0},        {"&", 0},            {"&H 1", 0},        {"  &H10", 16},
+      {"5#", 5},        {"5!", 5},        {"1.5#", 1.5},       {"5%", 5},          {"-32768%", -32768},
+      {"7&", 7},        {"1e2%", 100},    {"&HFF%", 255},      {std::string(1, '\0').c_str(), 0},
+  };
+  for (const ReadCase& c : cases) {
+    EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ReadNumber, MarksAndOverflowRaiseTheirErrors) {
+  const struct {
+    const char* text;
+    int error;
+  } cases[] = {
+      {"%", 13},   {"abc", 0}, {"1.5%", 13}, {"32768%", 13}, {"-32769 %", 13}, {"- %", 13},
+      {"1.5&", 13}, {"1e400", 6}, {"1D999", 6}, {"-1e309", 6}, {"0e99999", 0}, {"1e-400", 0},
+  };
+  for (const auto& c : cases) {
+    int raised = 0;
+    try {
+      ReadNumber(c.text);
+    } catch (const RunError& error) {
+      raised = error.Number();
+    }
+    EXPECT_EQ(raised, c.error) << '"' << c.text << '"';
+  }
+}
+
+TEST(ReadNumber, ManyHexDigitsOverflow) {
+  EXPECT_THROW(ReadNumber("&H" + std::string(300, 'F')), RunError);
+}
+
+TEST(RoundToInteger, RoundsHalvesToEvenWithinSixteenBits) {
+  const struct {
+    double value;
+    int rounded;
+  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3},
+               {32767.4, 32767}, {-32768.5, -32768}, {-32767.6, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(RoundToInteger(c.value), c.rounded) << c.value;
+  for (double outside : {32767.5, 32768.0, -32769.0, -32768.6, 1e300, std::nan("")}) {
+    EXPECT_THROW(RoundToInteger(outside), RunError) << outside;
+  }
+}
+
+TEST(IntegerForms, PrintFormHasSignPositionAndTrailingBlank) {
+  EXPECT_EQ(PrintForm(5), " 5 ");
+  EXPECT_EQ(PrintForm(0), " 0 ");
+  EXPECT_EQ(PrintForm(-12), "-12 ");
+  EXPECT_EQ(PrintForm(-32768), "-32768 ");
+  EXPECT_EQ(TextForm(5), " 5");
+  EXPECT_EQ(TextForm(9999), " 9999");
+  EXPECT_EQ(TextForm(-7), "-7");
+}
+
+}  // namespace
+}  // namespace zymbles
