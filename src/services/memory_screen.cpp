@@ -64,7 +64,7 @@ void MemoryScreen::Message(std::string_view text) {
 
 std::string MemoryScreen::Row(int n) const {
   std::string line;
-  for (char32_t c : cells_[n - 1]) AppendUtf8(line, c);
+  for (char32_t c : cells_.at(static_cast<std::size_t>(n - 1))) AppendUtf8(line, c);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }

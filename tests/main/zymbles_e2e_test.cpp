@@ -1,0 +1,136 @@
+// zymbles end to end: the built program on fixture catalogues in temporary folders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "catalogue/catalogue_format.h"
+#include "errors/error_trap.h"
+#include "support/catalogue_images.h"
+#include "support/run_program.h"
+
+namespace zymbles {
+namespace {
+
+using testing::CatalogueImage;
+using testing::NumberedEntries;
+using testing::RunProgram;
+using testing::TempFolder;
+
+const std::string kBlanks15(15, ' ');
+
+std::string EntryOutput(const std::string& stem, const std::string& description) {
+  return "\n<-= " + stem + "ZYMBLE =->" + kBlanks15 + "\n" + FixedField(description, kTextLength) + "\n";
+}
+
+TEST(ZymblesRun, ShowsTheEntryAndSavesOnlyTheHeader) {
+  TempFolder folder;
+  const std::string image =
+      CatalogueImage(2, kIncrementing, {{"Apple", "Red and round"}, {"Pear", "Green, and not round"}, {"Plum", "Purple"}});
+  folder.Write("zymble.dat", image);
+  const struct {
+    const char* out;
+    const char* state;
+  } runs[] = {{"Pear", "00 3 0"}, {"Plum", "00 1 0"}, {"Apple", "00 2 0"}};
+  for (const auto& run : runs) {
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, 5 + std::string(run.out).size()), "\n<-= " + std::string(run.out));
+    const std::string bytes = folder.Read("zymble.dat");
+    EXPECT_EQ(bytes.substr(0, 6), run.state);
+    EXPECT_EQ(bytes.substr(6, kRecordLength - 6), FixedField("", 7) + FixedField(kBannerText, kTextLength));
+    EXPECT_EQ(bytes.substr(kRecordLength), image.substr(kRecordLength));
+  }
+  EXPECT_EQ(RunProgram(ZYMBLES_BIN, folder.Path(), {}).out, EntryOutput("Pear", "Green, and not round"));
+}
+
+TEST(ZymblesRun, FailuresPrintTheirMessageOnStandardErrorWithStatusOne) {
+  std::string damagedName = CatalogueImage(1, kIncrementing, NumberedEntries(2));
+  damagedName[kRecordLength + 3] = '\xff';
+  std::string damagedText = damagedName;
+  damagedText[kRecordLength + 3] = damagedText[kRecordLength + 2];
+  damagedText[kRecordLength + kNameLength + 70] = '\xff';
+  const struct {
+    const char* what;
+    std::string image;  // empty: no catalogue at all
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"missing", "", "", ErrorMessage(53)},
+      {"damaged state", testing::HeaderWithState("00 3 0") + std::string(3 * kRecordLength, 'x'), "",
+       std::string(kDamageMessage)},
+      {"empty file", "", "", std::string(kDamageMessage)},
+      {"byte 255 in the name", damagedName, "\n<-= ", ErrorMessage(5)},
+      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", ErrorMessage(5)},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const bool present = std::string(c.what) != "missing";
+    if (present) folder.Write("zymble.dat", c.image);
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {"/P"});
+    EXPECT_EQ(result.status, 1) << c.what;
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+    if (present) {
+      EXPECT_EQ(folder.Read("zymble.dat"), c.image) << c.what;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder.File("zymble.dat")));
+    }
+  }
+}
+
+TEST(ZymblesRun, FindsTheCatalogueIgnoringCaseAndUpdatesItInPlace) {
+  TempFolder folder;
+  folder.Write("ZYMBLE.DAT", CatalogueImage(1, kDecrementing, NumberedEntries(4)));
+  const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, EntryOutput("Stem1", "Entry number 1"));
+  EXPECT_EQ(folder.Read("ZYMBLE.DAT").substr(0, 6), "00 4 1");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("zymble.dat")));
+}
+
+TEST(ZymblesRun, PauseWaitsItsTimeOrEndsOnAKey) {
+  TempFolder folder;
+  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+  using Clock = std::chrono::steady_clock;
+  const struct {
+    const char* tail;
+    const char* input;
+    double atLeast, atMost;
+  } cases[] = {{"/p0", "", 0.9, 1.8}, {"/P9", "x", 0.0, 0.8}, {"/s /P", "5x", 0.0, 0.8}};
+  for (const auto& c : cases) {
+    const auto start = Clock::now();
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {c.tail}, c.input);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(result.status, 0) << c.tail;
+    EXPECT_GE(seconds, c.atLeast) << c.tail;
+    EXPECT_LE(seconds, c.atMost) << c.tail;
+  }
+}
+
+TEST(ZymblesRun, PausePercentReportsDamageAfterTheRun) {
+  TempFolder folder;
+  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+  const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {"/P%"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, EntryOutput("Stem1", "Entry number 1"));
+  EXPECT_EQ(result.err, ErrorMessage(13));
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 2 0");
+}
+
+TEST(ZymblesRun, RandomMethodStoresAnEntryOfTheCatalogue) {
+  TempFolder folder;
+  folder.Write("zymble.dat", CatalogueImage(5, kRandom, NumberedEntries(10)));
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_EQ(RunProgram(ZYMBLES_BIN, folder.Path(), {}).status, 0);
+    const std::string state = folder.Read("zymble.dat").substr(0, 6);
+    const int entry = std::stoi(state.substr(0, 2) == "00" ? state.substr(3, 1) : state.substr(2, 2));
+    EXPECT_GE(entry, 1);
+    EXPECT_LE(entry, 10);
+    EXPECT_EQ(state.substr(4), " 2");
+  }
+}
+
+}  // namespace
+}  // namespace zymbles
