@@ -1,6 +1,7 @@
 // The main sequence and the one place where every failure is caught.
 #include "main/program.h"
 
+#include <algorithm>
 #include <new>
 
 #include "catalogue/catalogue.h"
@@ -39,7 +40,7 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
     if (!tail.empty()) tail += ' ';
     tail += argument;
   }
-  tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size() : tail.find_first_not_of(' '));
+  tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
   for (char& c : tail) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

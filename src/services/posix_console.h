@@ -10,7 +10,7 @@ namespace zymbles {
 
 class PosixConsole : public Console {
  public:
-  PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
+  explicit PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
 
   void Print(std::string_view text) override { buffer_ += text; }
   void Locate(int row, int column) override;
