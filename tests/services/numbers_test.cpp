@@ -11,7 +11,7 @@ namespace zymbles {
 namespace {
 
 struct ReadCase {
-  const char* text;
+  std::string_view text;
   double value;
 };
 
@@ -25,7 +25,7 @@ TEST(ReadNumber, ReadsTheNumberAtTheStartOfText) {
       {"&HFFFF", -1},   {"&H8000", -32768}, {"&H10000", 65536}, {"&O17", 15},       {"&17", 15},
       {"&18", 1},       {"&H", 0},        {"&", 0},            {"&H 1", 0},        {"  &H10", 16},
       {"5#", 5},        {"5!", 5},        {"1.5#", 1.5},       {"5%", 5},          {"-32768%", -32768},
-      {"7&", 7},        {"1e2%", 100},    {"&HFF%", 255},      {std::string(1, '\0').c_str(), 0},
+      {"7&", 7},        {"1e2%", 100},    {"&HFF%", 255},      {std::string_view("\0", 1), 0},
   };
   for (const ReadCase& c : cases) {
     EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
