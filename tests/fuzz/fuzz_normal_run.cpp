@@ -1,0 +1,57 @@
+// Fuzz target: a whole normal run (load, check, display, advance, save) on an arbitrary catalogue image.
+// The first byte picks the options: bit 0 a read-only file, bit 1 the upper-case name,
+// bit 2 a "/P" pause, bits 3 to 7 the clock's second; the rest is the file.
+#include <cstdint>
+#include <string>
+
+#include "fuzz_checks.h"
+#include "errors/error_trap.h"
+#include "main/program.h"
+#include "services/memory_screen.h"
+#include "services/scripted_keyboard.h"
+
+using namespace zymbles;
+using fuzzing::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto [options, rest] = fuzzing::TakeOptions(data, size);
+  const std::string image(rest);
+  const bool writable = (options & 1) == 0;
+  const std::string name = (options & 2) ? "ZYMBLE.DAT" : std::string(kCatalogueName);
+  const std::string tail = (options & 4) ? "/P3" : "";
+  const int second = static_cast<int>(options >> 3) % 60;
+
+  MemoryFileSystem files;
+  const auto file = files.Add(name, image, writable);
+  MemoryScreen screen;
+  ScriptedKeyboard keyboard;
+  FixedClock clock(std::string("23:59:") + static_cast<char>('0' + second / 10) + static_cast<char>('0' + second % 10));
+  Services services{files, screen, keyboard, clock};
+  const int status = Main(tail, services);
+
+  // The run completes exactly when the state loads, the entry's bytes all unscramble
+  // and the file may be written.
+  const fuzzing::Loaded loaded = fuzzing::TryLoad(image);
+  bool entryReadable = loaded.ok;
+  if (loaded.ok) {
+    const std::size_t start = static_cast<std::size_t>(loaded.catalogue.currentEntry) * kRecordLength;
+    for (std::size_t i = start; i < start + kRecordLength && i < image.size(); ++i) {
+      if (static_cast<unsigned char>(image[i]) > kScrambleKey) entryReadable = false;
+    }
+  }
+  Require(status == (entryReadable && writable ? 0 : kFailureStatus));
+  Require(screen.messages.empty() == (status == 0));
+  if (entryReadable && !writable) Require(screen.messages == ErrorMessage(errors::kPathFileAccessError));
+
+  fuzzing::RequireOnlyTheHeaderChanged(image, *file);
+  Require(file->writes.size() == (status == 0 ? 1u : 0u));
+  if (status == 0) {
+    const fuzzing::Loaded next = fuzzing::TryLoad(file->bytes);
+    Require(next.catalogue.method == loaded.catalogue.method);
+    Require(next.catalogue.currentEntry <= kMaxStoredEntry);
+    Require(keyboard.sleeps == (tail.empty() ? 0 : 4));
+  }
+  fuzzing::RequireNoControlCharacters(screen.printed);
+  Require(screen.released);
+  return 0;
+}
