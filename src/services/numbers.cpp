@@ -112,7 +112,8 @@ std::int16_t RoundToInteger(double value) {
   if (!(value > -32769.0 && value < 32768.0)) throw RunError(errors::kOverflow);
   double whole = std::floor(value);
   const double rest = value - whole;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  // whole lies in the range of an int here; testing its parity as one keeps libm out of the program.
+  if (rest > 0.5 || (rest == 0.5 && static_cast<int>(whole) % 2 != 0)) whole += 1.0;
   if (whole < -32768.0 || whole > 32767.0) throw RunError(errors::kOverflow);
   return static_cast<std::int16_t>(whole);
 }
