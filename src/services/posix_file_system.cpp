@@ -80,6 +80,15 @@ std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
     fd = open(path.c_str(), O_RDONLY | kFlags);
   }
   if (fd < 0) RaiseForErrno();
+  if (fd <= STDERR_FILENO) {
+    // A standard stream was closed, so the file got its number: move it above them, or
+    // the display would be written into the catalogue.
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int failure = errno;
+    close(fd);
+    if (moved < 0) throw RunError(ErrorNumberForErrno(failure));
+    fd = moved;
+  }
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
