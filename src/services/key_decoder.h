@@ -1,0 +1,22 @@
+// Turning the bytes a terminal sends into keys: one character, or NUL and a PC scan code.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zymbles {
+
+struct DecodedKey {
+  std::size_t consumed = 0;  // bytes of pending that make up the key
+  std::string key;           // one character, or NUL and a scan code (NUL and 0 when unknown)
+};
+
+// Decodes the first key in pending. Returns nullopt when pending is empty, or when more bytes
+// may still complete a sequence and final is false; the caller then waits a little for them.
+// With final true, whatever is there is decided: a lone Escape is the key 27, a cut-off
+// sequence is consumed whole as an unknown key.
+std::optional<DecodedKey> DecodeKey(std::string_view pending, bool final);
+
+}  // namespace zymbles

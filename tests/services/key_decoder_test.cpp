@@ -1,0 +1,166 @@
+// The key decoder over byte strings: sequences, cut-off sequences, a lone Escape, UTF-8.
+#include "services/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace zymbles {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+struct DecodeCase {
+  std::string bytes;
+  std::size_t consumed;
+  std::string key;
+};
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x21 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[6];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+void ExpectDecodes(const DecodeCase& c, bool final) {
+  const auto decoded = DecodeKey(c.bytes, final);
+  ASSERT_TRUE(decoded.has_value()) << Printable(c.bytes);
+  EXPECT_EQ(decoded->consumed, c.consumed) << Printable(c.bytes);
+  EXPECT_EQ(decoded->key, c.key) << Printable(c.bytes) << " gave " << Printable(decoded->key);
+}
+
+TEST(DecodeKey, PlainBytesAreKeysOfTheirOwn) {
+  const DecodeCase cases[] = {
+      {"1", 1, "1"},       {"a", 1, "a"},     {"Z", 1, "Z"},         {"\r", 1, "\r"},
+      {"\n", 1, "\n"},     {"\x7f", 1, "\x7f"}, {"\x03", 1, "\x03"}, {"\0"s, 1, "\0"s},
+      {"z4", 1, "z"},      {" ", 1, " "},
+  };
+  for (const DecodeCase& c : cases) {
+    ExpectDecodes(c, false);
+    ExpectDecodes(c, true);
+  }
+}
+
+TEST(DecodeKey, KeysWithoutACharacterGiveNulAndTheScanCode) {
+  const DecodeCase cases[] = {
+      // Arrows, Home and End in their CSI and SS3 forms, with modifiers too.
+      {"\x1b[A", 3, Scan(0x48)},      {"\x1b[B", 3, Scan(0x50)},      {"\x1b[C", 3, Scan(0x4D)},
+      {"\x1b[D", 3, Scan(0x4B)},      {"\x1b[H", 3, Scan(0x47)},      {"\x1b[F", 3, Scan(0x4F)},
+      {"\x1bOA", 3, Scan(0x48)},      {"\x1bOB", 3, Scan(0x50)},      {"\x1bOC", 3, Scan(0x4D)},
+      {"\x1bOD", 3, Scan(0x4B)},      {"\x1bOH", 3, Scan(0x47)},      {"\x1bOF", 3, Scan(0x4F)},
+      {"\x1b[1;5A", 6, Scan(0x48)},   {"\x1b[1;2D", 6, Scan(0x4B)},   {"\x1b[1;3H", 6, Scan(0x47)},
+      {"\x1bO5C", 4, Scan(0x4D)},
+      // The tilde forms.
+      {"\x1b[1~", 4, Scan(0x47)},     {"\x1b[2~", 4, Scan(0x52)},     {"\x1b[3~", 4, Scan(0x53)},
+      {"\x1b[4~", 4, Scan(0x4F)},     {"\x1b[5~", 4, Scan(0x49)},     {"\x1b[6~", 4, Scan(0x51)},
+      {"\x1b[7~", 4, Scan(0x47)},     {"\x1b[8~", 4, Scan(0x4F)},     {"\x1b[3;5~", 6, Scan(0x53)},
+      {"\x1b[5;2~", 6, Scan(0x49)},
+      // F1 to F12: SS3, CSI letters, tilde numbers, the Linux console's ESC [ [.
+      {"\x1bOP", 3, Scan(0x3B)},      {"\x1bOQ", 3, Scan(0x3C)},      {"\x1bOR", 3, Scan(0x3D)},
+      {"\x1bOS", 3, Scan(0x3E)},      {"\x1b[1;2P", 6, Scan(0x3B)},   {"\x1b[P", 3, Scan(0x3B)},
+      {"\x1b[11~", 5, Scan(0x3B)},    {"\x1b[12~", 5, Scan(0x3C)},    {"\x1b[13~", 5, Scan(0x3D)},
+      {"\x1b[14~", 5, Scan(0x3E)},    {"\x1b[15~", 5, Scan(0x3F)},    {"\x1b[17~", 5, Scan(0x40)},
+      {"\x1b[18~", 5, Scan(0x41)},    {"\x1b[19~", 5, Scan(0x42)},    {"\x1b[20~", 5, Scan(0x43)},
+      {"\x1b[21~", 5, Scan(0x44)},    {"\x1b[23~", 5, Scan(0x85)},    {"\x1b[24~", 5, Scan(0x86)},
+      {"\x1b[24;5~", 7, Scan(0x86)},  {"\x1b[[A", 4, Scan(0x3B)},     {"\x1b[[E", 4, Scan(0x3F)},
+  };
+  for (const DecodeCase& c : cases) {
+    ExpectDecodes(c, false);
+  }
+}
+
+TEST(DecodeKey, UnknownSequencesAreConsumedWholeAsNulAndZero) {
+  const DecodeCase cases[] = {
+      {"\x1b[E", 3, Scan(0)},          // the keypad's middle key
+      {"\x1b[Z", 3, Scan(0)},          // Shift+Tab
+      {"\x1b[9~", 4, Scan(0)},         {"\x1b[16~", 5, Scan(0)},       {"\x1b[25~", 5, Scan(0)},
+      {"\x1b[200~", 6, Scan(0)},       // start of a bracketed paste
+      {"\x1b[24;80R", 8, Scan(0)},     // a cursor position report, not F3
+      {"\x1b[2A", 4, Scan(0)},         {"\x1b[?1;2c", 7, Scan(0)},     {"\x1b[<0;3;4M", 9, Scan(0)},
+      {"\x1b[1 q", 5, Scan(0)},        // an intermediate byte before the final one
+      {"\x1b[[Z", 4, Scan(0)},         {"\x1bOM", 3, Scan(0)},         {"\x1bOz", 3, Scan(0)},
+      {"\x1b" "a", 2, Scan(0)},        // Alt+a: never the letter a
+      {"\x1b" "A", 2, Scan(0)},        {"\x1b" "4", 2, Scan(0)},       {"\x1b\r", 2, Scan(0)},
+      {"\x1b\xc3\xa9", 3, Scan(0)},    // Alt+é
+      // A byte that no sequence holds ends a broken one right before it.
+      {"\x1b[1\x1b[A", 3, Scan(0)},    {"\x1b[\x03", 2, Scan(0)},      {"\x1bO\r", 2, Scan(0)},
+  };
+  for (const DecodeCase& c : cases) {
+    ExpectDecodes(c, false);
+  }
+}
+
+TEST(DecodeKey, CutOffSequencesWaitUnlessFinalThenAreConsumedWhole) {
+  const DecodeCase cases[] = {
+      {"\x1b[", 2, Scan(0)},     {"\x1b[1", 3, Scan(0)},   {"\x1b[1;", 4, Scan(0)},
+      {"\x1b[1;5", 5, Scan(0)},  {"\x1b[2", 3, Scan(0)},   {"\x1b[24", 4, Scan(0)},
+      {"\x1bO", 2, Scan(0)},     {"\x1bO5", 3, Scan(0)},   {"\x1b[[", 3, Scan(0)},
+      {"\xc3", 1, Scan(0)},      {"\xe2\x94", 2, Scan(0)}, {"\xf0\x9f\x98", 3, Scan(0)},
+      {"\x1b\xc3", 2, Scan(0)},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_FALSE(DecodeKey(c.bytes, false).has_value()) << Printable(c.bytes);
+    ExpectDecodes(c, true);
+  }
+}
+
+TEST(DecodeKey, ALoneEscapeWaitsThenIsTheKey27) {
+  EXPECT_FALSE(DecodeKey("\x1b", false).has_value());
+  ExpectDecodes({"\x1b", 1, "\x1b"}, true);
+  // Escape pressed twice: two keys, and the second may still begin a sequence.
+  ExpectDecodes({"\x1b\x1b", 1, "\x1b"}, false);
+  ExpectDecodes({"\x1b\x1b[A", 1, "\x1b"}, false);
+}
+
+TEST(DecodeKey, NothingPendingIsNoKey) {
+  EXPECT_FALSE(DecodeKey("", false).has_value());
+  EXPECT_FALSE(DecodeKey("", true).has_value());
+}
+
+TEST(DecodeKey, Utf8CharactersBecomeTheirCodePage437Code) {
+  const DecodeCase cases[] = {
+      {"\xc3\xa9", 2, "\x82"},           // é
+      {"\xc3\x87", 2, "\x80"},           // Ç
+      {"\xe2\x96\x88", 3, "\xdb"},       // █
+      {"\xc2\xa0", 2, "\xff"},           // no-break space
+      {"\xe2\x98\xba", 3, "\x01"},       // ☺
+      {"\xe2\x8c\x82", 3, "\x7f"},       // ⌂
+      {"\xc3\xa9z", 2, "\x82"},          // one character at a time
+      // Characters that code page 437 lacks, and broken UTF-8.
+      {"\xe2\x82\xac", 3, Scan(0)},      // €
+      {"\xf0\x9f\x98\x80", 4, Scan(0)},  // an emoji
+      {"\xc3(", 1, Scan(0)},             {"\x80", 1, Scan(0)},   {"\xff", 1, Scan(0)},
+      {"\xc0\xaf", 1, Scan(0)},          // an overlong slash: not "/"
+      {"\xe0\x80\xaf", 3, Scan(0)},      {"\xed\xa0\x80", 3, Scan(0)},  // overlong, surrogate
+  };
+  for (const DecodeCase& c : cases) {
+    ExpectDecodes(c, false);
+  }
+}
+
+TEST(DecodeKey, SeveralKeysInOneBufferComeOneAtATime) {
+  const std::string buffer = "z\x1b[A\x1bOP\xc3\xa9\x1b[6~4\x1b";
+  const std::string expected[] = {"z", Scan(0x48), Scan(0x3B), "\x82", Scan(0x51), "4", "\x1b"};
+  std::string_view rest = buffer;
+  for (const std::string& key : expected) {
+    const auto decoded = DecodeKey(rest, rest.size() == 1);
+    ASSERT_TRUE(decoded.has_value()) << Printable(std::string(rest));
+    EXPECT_EQ(decoded->key, key) << Printable(std::string(rest));
+    rest.remove_prefix(decoded->consumed);
+  }
+  EXPECT_TRUE(rest.empty());
+}
+
+}  // namespace
+}  // namespace zymbles
