@@ -1,0 +1,49 @@
+// Setting and restoring the terminal's key mode; asking a terminal its size.
+#include "services/terminal_mode.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zymbles {
+namespace {
+
+bool SetModes(int fd, const struct termios& modes) {
+  while (tcsetattr(fd, TCSANOW, &modes) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TerminalMode::IsTerminal() {
+  if (!terminal_) terminal_ = isatty(fd_) == 1 && tcgetattr(fd_, &original_) == 0;
+  return *terminal_;
+}
+
+void TerminalMode::Enter() {
+  if (active_ || !IsTerminal()) return;
+  struct termios keys = original_;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_lflag |= ISIG;
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  active_ = SetModes(fd_, keys);
+}
+
+void TerminalMode::Restore() {
+  if (!active_) return;
+  SetModes(fd_, original_);
+  active_ = false;
+}
+
+std::optional<TerminalSize> SizeOfTerminal(int fd) {
+  struct winsize size {};
+  if (isatty(fd) != 1 || ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  if (size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+}  // namespace zymbles

@@ -1,0 +1,43 @@
+// The terminal's input mode while keys are read, and the size of a terminal.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+
+namespace zymbles {
+
+// Keys one at a time, not echoed, while the program waits for them. Signals from the
+// keyboard (Ctrl-C, Ctrl-Z) stay on. Both changes take effect at once, so no typed input
+// is discarded: what was typed before is read as keys, what is left after goes to the shell.
+class TerminalMode {
+ public:
+  explicit TerminalMode(int fd) : fd_(fd) {}
+  ~TerminalMode() { Restore(); }
+  TerminalMode(const TerminalMode&) = delete;
+  TerminalMode& operator=(const TerminalMode&) = delete;
+
+  // Whether fd is a terminal whose modes can be read; asked once.
+  bool IsTerminal();
+  // Sets the key mode; does nothing when it is set or fd is no terminal.
+  void Enter();
+  // Puts back the modes found at the first Enter; does nothing when the key mode is not set.
+  void Restore();
+  bool Active() const { return active_; }
+
+ private:
+  int fd_;
+  std::optional<bool> terminal_;
+  struct termios original_{};
+  bool active_ = false;
+};
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The size of the terminal on fd, or nullopt when fd is no terminal or does not know its size.
+std::optional<TerminalSize> SizeOfTerminal(int fd);
+
+}  // namespace zymbles
