@@ -17,9 +17,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem) {
+std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName) {
   try {
-    return fileSystem.OpenLocked(kCatalogueName);
+    auto file = fileSystem.OpenLocked(kCatalogueName);
+    if (openedName != nullptr) *openedName = kCatalogueName;
+    return file;
   } catch (const RunError& error) {
     if (error.Number() != errors::kFileNotFound) throw;
   }
@@ -28,7 +30,9 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem) {
     if (EqualIgnoringCase(name, kCatalogueName) && (!first || name < *first)) first = name;
   }
   if (!first) throw RunError(errors::kFileNotFound);
-  return fileSystem.OpenLocked(*first);
+  auto file = fileSystem.OpenLocked(*first);
+  if (openedName != nullptr) *openedName = *first;
+  return file;
 }
 
 }  // namespace zymbles

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "services/file_system.h"
 
 namespace zymbles {
 
 // Opens and locks the catalogue; a missing one raises error 53 and is never created.
-std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem);
+// When openedName is given it receives the name that was opened.
+std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName = nullptr);
 
 }  // namespace zymbles

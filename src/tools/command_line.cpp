@@ -1,0 +1,174 @@
+// Reading the command line and running the command it names.
+#include "tools/command_line.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <new>
+#include <optional>
+
+#include "services/run_error.h"
+#include "tools/tool_commands.h"
+#include "tools/tool_failure.h"
+
+#ifndef ZYMBLES_VERSION
+#define ZYMBLES_VERSION "unknown"
+#endif
+
+namespace zymbles {
+
+const char* const kToolUsage =
+    "usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] SOURCE\n"
+    "       zymbledat list [FILE]\n"
+    "       zymbledat state [FILE] [--entry N] [--method METHOD]\n"
+    "       zymbledat check [FILE]\n"
+    "       zymbledat --help | --version\n"
+    "\n"
+    "  build   make a catalogue from SOURCE (\"-\" reads standard input): one entry\n"
+    "          a line, the stem (at most 13 characters), a TAB, the description\n"
+    "          (at most 71); empty lines and lines that begin with \"#\" are skipped.\n"
+    "          FILE (-o) defaults to the catalogue in this folder, else zymble.dat;\n"
+    "          its current entry and method are kept when they still fit.\n"
+    "  list    print the entries in the source form\n"
+    "  state   print the number of entries, the current entry and the method;\n"
+    "          --entry and --method change them\n"
+    "  check   report everything that would make zymbles stop with a message\n"
+    "\n"
+    "  METHOD is incrementing, decrementing or random. FILE defaults to the\n"
+    "  zymble.dat of this folder (its name in any case). See zymbledat(1).\n";
+
+namespace {
+
+enum class Command { kBuild, kList, kState, kCheck };
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+long EntryArgument(const std::string& text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, value);
+  if (text.empty() || failure != std::errc() || stop != end) throw UsageError("--entry wants a whole number, not \"" + text + "\"");
+  return value;
+}
+
+int MethodArgument(const std::string& text) {
+  const auto method = MethodForName(text);
+  if (!method) throw UsageError("--method wants incrementing, decrementing or random, not \"" + text + "\"");
+  return *method;
+}
+
+struct ParsedLine {
+  Command command = Command::kList;
+  ToolOptions options;
+};
+
+ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
+  static const struct {
+    std::string_view name;
+    Command command;
+  } kCommands[] = {{"build", Command::kBuild}, {"list", Command::kList}, {"state", Command::kState}, {"check", Command::kCheck}};
+  if (arguments.empty()) throw UsageError("no command given");
+  ParsedLine parsed;
+  bool known = false;
+  for (const auto& [name, command] : kCommands) {
+    if (arguments[0] == name) {
+      parsed.command = command;
+      known = true;
+    }
+  }
+  if (!known) throw UsageError("unknown command \"" + arguments[0] + "\"");
+
+  const bool takesState = parsed.command == Command::kBuild || parsed.command == Command::kState;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+      positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--entry N" or "--entry=N"; "-o FILE", "-oFILE" or "--output=FILE".
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    } else if (argument.starts_with("-o") && argument.size() > 2) {
+      name = "-o";
+      value = argument.substr(2);
+    }
+    const bool output = parsed.command == Command::kBuild && (name == "-o" || name == "--output");
+    if (!output && !(takesState && (name == "--entry" || name == "--method"))) {
+      throw UsageError("\"" + name + "\" is not a switch of " + arguments[0]);
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) throw UsageError(name + " wants a value");
+      value = arguments[++i];
+    }
+    if (output) {
+      if (value->empty()) throw UsageError(name + " wants a file name");
+      parsed.options.file = *value;
+    } else if (name == "--entry") {
+      parsed.options.entry = EntryArgument(*value);
+    } else {
+      parsed.options.method = MethodArgument(*value);
+    }
+  }
+
+  if (parsed.command == Command::kBuild) {
+    if (positional.size() != 1) throw UsageError("build wants one SOURCE file");
+    parsed.options.source = positional[0];
+  } else {
+    if (positional.size() > 1) throw UsageError(arguments[0] + " wants at most one FILE");
+    if (positional.size() == 1) parsed.options.file = positional[0];
+  }
+  return parsed;
+}
+
+}  // namespace
+
+int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSystem, std::ostream& out,
+                 std::ostream& err) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      out << kToolUsage;
+      return 0;
+    }
+    if (argument == "--version") {
+      out << "zymbledat " ZYMBLES_VERSION "\n";
+      return 0;
+    }
+  }
+  ParsedLine parsed;
+  try {
+    parsed = ParseArguments(arguments);
+  } catch (const UsageError& error) {
+    err << "zymbledat: " << error.what() << "\nTry 'zymbledat --help'.\n";
+    return kUsageFailed;
+  }
+  try {
+    switch (parsed.command) {
+      case Command::kBuild: return RunBuild(parsed.options, fileSystem, err);
+      case Command::kList: return RunList(parsed.options, fileSystem, out, err);
+      case Command::kState: return RunState(parsed.options, fileSystem, out, err);
+      case Command::kCheck: return RunCheck(parsed.options, fileSystem, out);
+    }
+  } catch (const ToolFailure& failure) {
+    err << "zymbledat: " << failure.what() << '\n';
+    return failure.Status();
+  } catch (const RunError& error) {
+    err << "zymbledat: " << FileErrorText(error.Number()) << '\n';
+  } catch (const std::bad_alloc&) {
+    err << "zymbledat: out of memory\n";
+  }
+  return kToolFailed;
+}
+
+}  // namespace zymbles

@@ -1,0 +1,37 @@
+// The catalogue's source form: UTF-8 text, one entry a line, the stem, a TAB, the description.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zymbles {
+
+// Code 0 shows as a blank on screen; in the source it is written as this symbol so it survives.
+constexpr char32_t kNulSymbol = U'\u2400';
+
+struct SourceEntry {
+  std::string stem;         // code page 437 codes, as written (not yet filled to the field width)
+  std::string description;  // the same
+};
+
+struct SourceProblem {
+  int line = 0;  // 0: the problem is the source as a whole
+  std::string message;
+};
+
+struct ParsedSource {
+  std::vector<SourceEntry> entries;
+  std::vector<SourceProblem> problems;  // one at most for each line, in line order
+};
+
+// Reads every entry of a source text. Empty lines, lines of blanks only and lines that
+// begin with "#" are skipped; a CR before the line end is dropped; a byte order mark at
+// the very start is skipped.
+ParsedSource ParseSource(std::string_view text);
+
+// The source line of one entry, line break included: each field's trailing blanks
+// removed, every code as the character it shows as, code 0 as kNulSymbol.
+std::string SourceLine(std::string_view stemCodes, std::string_view descriptionCodes);
+
+}  // namespace zymbles

@@ -1,0 +1,170 @@
+// What each of the tool's commands does with its files.
+#include "tools/tool_commands.h"
+
+#include <algorithm>
+
+#include "catalogue/catalogue_format.h"
+#include "catalogue/find_catalogue.h"
+#include "services/run_error.h"
+#include "tools/catalogue_check.h"
+#include "tools/catalogue_image.h"
+#include "tools/source_form.h"
+#include "tools/tool_failure.h"
+#include "tools/tool_files.h"
+
+namespace zymbles {
+namespace {
+
+constexpr std::string_view kMethodNames[] = {"incrementing", "decrementing", "random"};
+
+std::string Range(long high) { return "1 to " + std::to_string(high); }
+
+// The existing target of a build, locked, or nothing when there is none yet.
+OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSystem& fileSystem) {
+  OpenedCatalogue target;
+  try {
+    if (name) {
+      target.name = *name;
+      target.file = fileSystem.OpenLocked(*name);
+    } else {
+      target.file = OpenCatalogueFile(fileSystem, &target.name);
+    }
+  } catch (const RunError& error) {
+    if (error.Number() != errors::kFileNotFound) {
+      throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error.Number()) +
+                        "; nothing written");
+    }
+    target.name = name ? *name : std::string(kCatalogueName);
+    target.file.reset();
+  }
+  return target;
+}
+
+CatalogueRecord ReadHeader(File& file) {
+  CatalogueRecord header;
+  file.ReadAt(0, header.bytes.data(), kRecordLength);
+  return header;
+}
+
+}  // namespace
+
+std::string MethodName(int method) {
+  if (method >= kIncrementing && method <= kRandom) return std::string(kMethodNames[method]);
+  return std::to_string(method);
+}
+
+std::optional<int> MethodForName(std::string_view name) {
+  const auto* found = std::find(std::begin(kMethodNames), std::end(kMethodNames), name);
+  if (found == std::end(kMethodNames)) return std::nullopt;
+  return static_cast<int>(found - std::begin(kMethodNames));
+}
+
+int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& err) {
+  const std::string sourceName = options.source == "-" ? "(standard input)" : options.source;
+  const ParsedSource parsed = ParseSource(ReadSourceText(options.source));
+  if (!parsed.problems.empty()) {
+    for (const SourceProblem& problem : parsed.problems) {
+      err << sourceName;
+      if (problem.line > 0) err << ':' << problem.line;
+      err << ": " << problem.message << '\n';
+    }
+    return kToolFailed;
+  }
+  const long entryCount = static_cast<long>(parsed.entries.size());
+  if (options.entry && (*options.entry < 1 || *options.entry > entryCount)) {
+    throw ToolFailure("--entry " + std::to_string(*options.entry) + " is outside " + Range(entryCount) +
+                      ", the entries of " + sourceName + "; nothing written");
+  }
+
+  // The lock on the old file is held until the new one has taken its place.
+  OpenedCatalogue target = OpenBuildTarget(options.file, fileSystem);
+  HeaderState state{1, kIncrementing};
+  if (target.file) {
+    const auto saved = ReadableState(ReadHeader(*target.file));
+    if (saved && StateFits(*saved, static_cast<int>(entryCount))) state = *saved;
+  }
+  if (options.entry) state.currentEntry = static_cast<std::int16_t>(*options.entry);
+  if (options.method) state.method = static_cast<std::int16_t>(*options.method);
+  ReplaceWholeFile(target.name, BuildCatalogueImage(parsed.entries, state));
+  if (target.file) target.file->Close();
+  return 0;
+}
+
+int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
+  const std::string image = ReadWholeFile(*catalogue.file);
+  catalogue.file->Close();
+  int status = 0;
+  std::string listing;
+  for (int n = 1; n <= ImageEntryCount(image); ++n) {
+    const std::string_view record = ImageEntryRecord(image, n);
+    const std::string_view stem = record.substr(0, kNameLength);
+    const std::string_view description = record.substr(kNameLength);
+    const std::string where = "entry " + std::to_string(n) + ": ";
+    if (FirstUnscramblable(stem) != 0 || FirstUnscramblable(description) != 0) {
+      err << where << "holds a byte (255) that cannot be unscrambled; not listed\n";
+      status = kToolFailed;
+      continue;
+    }
+    const std::string line = SourceLine(Unscramble(stem), Unscramble(description));
+    if (line.front() == '#') {
+      err << where << "the stem begins with \"#\", so a build of this listing would skip its line as a comment\n";
+      status = kToolFailed;
+    }
+    listing += line;
+  }
+  out << listing;
+  return status;
+}
+
+int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
+  const int entryCount = EntryCountForLength(catalogue.file->Length());
+  std::optional<HeaderState> state = ReadableState(ReadHeader(*catalogue.file));
+
+  if (options.entry || options.method) {
+    if (entryCount < 1) throw ToolFailure(catalogue.name + " holds no entries; nothing written");
+    if (!state && !(options.entry && options.method)) {
+      throw ToolFailure("the header of " + catalogue.name +
+                        " cannot be read; give both --entry and --method to write a new one; nothing written");
+    }
+    const long entry = options.entry ? *options.entry : state->currentEntry;
+    const int method = options.method ? *options.method : state->method;
+    const long highest = std::min(entryCount, kMaxStoredEntry);
+    if (entry < 1 || entry > highest) {
+      throw ToolFailure((options.entry ? "--entry " : "the saved entry ") + std::to_string(entry) + " is outside " +
+                        Range(highest) + "; nothing written");
+    }
+    if (method < kIncrementing || method > kRandom) {
+      throw ToolFailure("the saved method, " + std::to_string(method) + ", is not 0, 1 or 2; give --method; nothing written");
+    }
+    state = HeaderState{static_cast<std::int16_t>(entry), static_cast<std::int16_t>(method)};
+    const CatalogueRecord header = EncodeHeader(state->currentEntry, state->method);
+    try {
+      catalogue.file->WriteAt(0, {header.bytes.data(), kRecordLength});
+    } catch (const RunError& error) {
+      throw ToolFailure(catalogue.name + ": " + FileErrorText(error.Number()));
+    }
+  }
+  catalogue.file->Close();
+
+  if (!state) throw ToolFailure("the header of " + catalogue.name + " cannot be read (see zymbledat check)");
+  out << "entries: " << entryCount << "\ncurrent: " << state->currentEntry << "\nmethod: " << MethodName(state->method)
+      << '\n';
+  if (!StateFits(*state, entryCount)) {
+    err << "zymbledat: " << catalogue.name << ": the saved state is out of range, which zymbles reports as damage\n";
+    return kToolFailed;
+  }
+  return 0;
+}
+
+int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out) {
+  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
+  const std::string image = ReadWholeFile(*catalogue.file);
+  catalogue.file->Close();
+  const std::vector<std::string> problems = CheckCatalogue(image);
+  for (const std::string& problem : problems) out << problem << '\n';
+  return problems.empty() ? 0 : kToolFailed;
+}
+
+}  // namespace zymbles

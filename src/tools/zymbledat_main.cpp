@@ -1,0 +1,19 @@
+// zymbledat: makes, lists, inspects and checks zymbles catalogues.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "services/posix_file_system.h"
+#include "tools/command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
+  zymbles::PosixFileSystem files;
+  const int status = zymbles::RunZymbledat(arguments, files, std::cout, std::cerr);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "zymbledat: standard output could not be written\n";
+    return 1;
+  }
+  return status;
+}
