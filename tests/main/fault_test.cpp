@@ -1,0 +1,398 @@
+// zymbles end to end when things go wrong: odd catalogue files, a read-only file, unwritable
+// output, many runs at once, and signals while the menu waits.
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_format.h"
+#include "errors/error_trap.h"
+#include "services/run_error.h"
+#include "support/catalogue_images.h"
+#include "support/run_program.h"
+
+namespace zymbles {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CatalogueImage;
+using testing::NumberedEntries;
+using testing::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+constexpr uid_t kNobody = 65534;
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+enum class Output { kPipe, kClosed, kFull };
+
+struct Launch {
+  std::vector<std::string> arguments;
+  std::string input;
+  bool keepInputOpen = false;  // standard input stays an open pipe, so the program may wait on it
+  Output output = Output::kPipe;
+  bool readOnly = false;       // run where the catalogue may be read but not written
+  std::string program = ZYMBLES_BIN;
+};
+
+struct Outcome {
+  bool exited = false;
+  int code = -1;    // the exit status when exited, else the signal that ended it
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+// A started program with the parent's ends of its pipes.
+struct Child {
+  pid_t pid = -1;
+  int in = -1;
+  int out = -1;
+  int err = -1;
+};
+
+// As root, permission bits do not stop a write, so the child gives up root for nobody;
+// otherwise the file's mode 0444 is enough.
+void DropPrivilegesForReadOnly() {
+  if (geteuid() != 0) return;
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+}
+
+Child Start(const std::string& folder, const Launch& launch) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(err[1], 2);
+    if (launch.output == Output::kPipe) dup2(out[1], 1);
+    if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
+    if (launch.output == Output::kClosed) close(1);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+      if (fd > 2) close(fd);
+    }
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (launch.readOnly) DropPrivilegesForReadOnly();
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    setenv("TZ", "UTC", 1);
+    execv(launch.program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  Child child{pid, in[1], out[0], err[0]};
+  if (!launch.input.empty() && write(child.in, launch.input.data(), launch.input.size()) < 0) {
+    throw std::runtime_error("write");
+  }
+  if (!launch.keepInputOpen) {
+    close(child.in);
+    child.in = -1;
+  }
+  return child;
+}
+
+// Collects output until `until` has appeared on standard output (when given), or both
+// pipes have ended, or the deadline; returns whether it stopped for `until`.
+bool Collect(Child& child, Outcome& outcome, const std::string& until, Clock::time_point deadline) {
+  while (child.out >= 0 || child.err >= 0) {
+    if (!until.empty() && outcome.out.find(until) != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    struct pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    int* ends[2] = {&child.out, &child.err};
+    std::string* sinks[2] = {&outcome.out, &outcome.err};
+    for (int i = 0; i < 2; ++i) {
+      if (*ends[i] < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(*ends[i], buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(*ends[i]);
+        *ends[i] = -1;
+      }
+    }
+  }
+  return !until.empty() && outcome.out.find(until) != std::string::npos;
+}
+
+void Reap(Child& child, Outcome& outcome, Clock::time_point deadline) {
+  Collect(child, outcome, "", deadline);
+  int status = 0;
+  while (waitpid(child.pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      outcome.timedOut = true;
+      kill(child.pid, SIGKILL);
+    }
+    usleep(1000);
+  }
+  for (int fd : {child.in, child.out, child.err}) {
+    if (fd >= 0) close(fd);
+  }
+  outcome.exited = WIFEXITED(status);
+  outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+Outcome RunZymbles(const std::string& folder, const Launch& launch) {
+  Child child = Start(folder, launch);
+  Outcome outcome;
+  Reap(child, outcome, Clock::now() + kDeadline);
+  return outcome;
+}
+
+std::string Image() { return CatalogueImage(1, kIncrementing, NumberedEntries(3)); }
+
+std::string Shown(int n) {
+  return "\n<-= Stem" + std::to_string(n) + "ZYMBLE =->" + std::string(15, ' ') + "\n" +
+         FixedField("Entry number " + std::to_string(n), kTextLength) + "\n";
+}
+
+const std::string kAccessMessage = ErrorMessage(errors::kFileNotFound);
+
+TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
+  const struct {
+    const char* what;
+    std::function<void(const TempFolder&)> make;
+  } cases[] = {
+      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }},
+      {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }},
+      {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); }},
+      {"link to a folder", [](const TempFolder& f) {
+         fs::create_directory(f.File("sub"));
+         fs::create_symlink(f.File("sub"), f.File("ZYMBLE.DAT"));
+       }},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    c.make(folder);
+    const auto before = fs::status(folder.File("zymble.dat")).type();
+    // Standard input stays open, so a run that waited for anything would time out.
+    Launch launch;
+    launch.keepInputOpen = true;
+    const Outcome outcome = RunZymbles(folder.Path(), launch);
+    EXPECT_FALSE(outcome.timedOut) << c.what;
+    EXPECT_TRUE(outcome.exited) << c.what;
+    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+    EXPECT_EQ(outcome.out, "") << c.what;
+    EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
+    EXPECT_EQ(fs::status(folder.File("zymble.dat")).type(), before) << c.what;
+    EXPECT_FALSE(fs::exists(folder.File("gone.dat"))) << c.what << ": nothing is created";
+  }
+}
+
+TEST(Faults, LinkToACatalogueElsewhereIsFollowedAndTheTargetUpdated) {
+  TempFolder folder, elsewhere;
+  elsewhere.Write("mine.dat", Image());
+  fs::create_symlink(elsewhere.File("mine.dat"), folder.File("zymble.dat"));
+  for (int n = 1; n <= 2; ++n) {
+    const Outcome outcome = RunZymbles(folder.Path(), {});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.out, Shown(n));
+    EXPECT_EQ(elsewhere.Read("mine.dat").substr(0, 6), "00 " + std::to_string(n + 1) + " 0");
+  }
+  EXPECT_TRUE(fs::is_symlink(folder.File("zymble.dat")));
+  EXPECT_EQ(elsewhere.Read("mine.dat").substr(kRecordLength), Image().substr(kRecordLength));
+}
+
+TEST(Faults, CatalogueRemovedOrCutShortBetweenTwoRuns) {
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));  // 5 records
+  const struct {
+    const char* what;
+    long keep;  // bytes left after the first run; -1 removes the file
+    int code;
+    std::string out, err;
+  } cases[] = {
+      {"removed", -1, kFailureStatus, "", kAccessMessage},
+      {"emptied", 0, kFailureStatus, "", std::string(kDamageMessage)},
+      {"inside the header", 40, kFailureStatus, "", std::string(kDamageMessage)},
+      {"one entry left", 3 * kRecordLength + 40, kFailureStatus, "", std::string(kDamageMessage)},
+      {"trailing record gone", 4 * kRecordLength, 0, Shown(2), ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("zymble.dat", image);
+    ASSERT_EQ(RunZymbles(folder.Path(), {}).code, 0) << c.what;
+    const std::string saved = folder.Read("zymble.dat");
+    if (c.keep < 0) {
+      fs::remove(folder.File("zymble.dat"));
+    } else {
+      fs::resize_file(folder.File("zymble.dat"), static_cast<std::uintmax_t>(c.keep));
+    }
+    const Outcome outcome = RunZymbles(folder.Path(), {});
+    EXPECT_EQ(outcome.code, c.code) << c.what;
+    EXPECT_EQ(outcome.out, c.out) << c.what;
+    EXPECT_EQ(outcome.err, c.err) << c.what;
+    if (c.keep < 0) {
+      EXPECT_FALSE(fs::exists(folder.File("zymble.dat"))) << c.what << ": never created";
+      continue;
+    }
+    // Only a completed run rewrites the header; with two entries left, entry 2 wraps to 1.
+    std::string expected = saved.substr(0, static_cast<std::size_t>(c.keep));
+    if (c.code == 0) expected.replace(0, 6, "00 1 0");
+    EXPECT_EQ(folder.Read("zymble.dat"), expected) << c.what;
+  }
+}
+
+// A folder nobody may write in, holding a catalogue of mode 0444, and a copy of the program
+// that nobody may run (the build folder may lie under a private home).
+struct ReadOnlySetup {
+  TempFolder folder, programFolder;
+  std::string program = programFolder.File("zymbles");
+  ReadOnlySetup() {
+    folder.Write("zymble.dat", Image());
+    fs::copy_file(ZYMBLES_BIN, program);
+    for (const std::string& path : {folder.Path(), programFolder.Path(), program}) chmod(path.c_str(), 0755);
+    chmod(folder.File("zymble.dat").c_str(), 0444);
+  }
+};
+
+TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string outPart;
+  } cases[] = {
+      {"normal run", {}, "", Shown(1)},
+      {"menu, 4", {"/S"}, "z4", "Changes have been saved."},
+  };
+  for (const auto& c : cases) {
+    ReadOnlySetup setup;
+    Launch launch{c.arguments, c.input};
+    launch.readOnly = true;
+    launch.program = setup.program;
+    const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
+    EXPECT_TRUE(outcome.exited) << c.what;
+    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+    EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
+    EXPECT_EQ(setup.folder.Read("zymble.dat"), Image()) << c.what;
+    if (c.arguments.empty()) {
+      EXPECT_EQ(outcome.out, c.outPart) << c.what;
+    } else {
+      EXPECT_NE(outcome.out.find("Current Zymble # is  2  which is:"), std::string::npos) << c.what;
+      EXPECT_EQ(outcome.out.find(c.outPart), std::string::npos) << c.what << ": the save failed";
+    }
+  }
+}
+
+TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
+  const struct {
+    const char* what;
+    Output output;
+    int error;
+  } cases[] = {
+      {"standard output closed", Output::kClosed, ErrorNumberForErrno(EBADF)},
+      {"/dev/full", Output::kFull, errors::kDiskFull},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("zymble.dat", Image());
+    Launch launch;
+    launch.output = c.output;
+    const Outcome outcome = RunZymbles(folder.Path(), launch);
+    EXPECT_TRUE(outcome.exited) << c.what;
+    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+    EXPECT_EQ(outcome.err, ErrorMessage(c.error)) << c.what;
+    EXPECT_EQ(folder.Read("zymble.dat"), Image()) << c.what;
+  }
+}
+
+TEST(Faults, TwoHundredRunsAtOnceEachAdvanceOnce) {
+  constexpr int kRuns = 200;
+  TempFolder folder, logs;
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(kRuns + 10));
+  folder.Write("zymble.dat", image);
+  // Every child waits on the gate until the parent closes it, then all start together; each
+  // display is one write, appended whole to the shared output file.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const int out = open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const int err = open(logs.File("err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  ASSERT_GE(out, 0);
+  ASSERT_GE(err, 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kRuns; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (chdir(folder.Path().c_str()) != 0) _exit(127);
+      execl(ZYMBLES_BIN, ZYMBLES_BIN, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  close(out);
+  close(err);
+  std::vector<int> statuses;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  EXPECT_EQ(statuses, std::vector<int>(kRuns, 0));
+  EXPECT_EQ(logs.Read("err"), "");
+  const std::string after = folder.Read("zymble.dat");
+  EXPECT_EQ(after.substr(0, 6), " 201 0");
+  EXPECT_EQ(after.substr(kRecordLength), image.substr(kRecordLength));
+  // Each run showed a different entry: 1 to 200, each once.
+  const std::string shown = logs.Read("out");
+  std::multiset<int> stems;
+  for (std::size_t at = 0; (at = shown.find("<-= Stem", at)) != std::string::npos; at += 8) {
+    stems.insert(std::stoi(shown.substr(at + 8)));
+  }
+  std::multiset<int> expected;
+  for (int n = 1; n <= kRuns; ++n) expected.insert(n);
+  EXPECT_EQ(stems, expected);
+}
+
+TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    TempFolder folder;
+    folder.Write("zymble.dat", Image());
+    // The keys change the state; the signal must leave the file as "5" does.
+    Launch launch{{"/S"}, "zz3"};
+    launch.keepInputOpen = true;
+    Child child = Start(folder.Path(), launch);
+    Outcome outcome;
+    const auto deadline = Clock::now() + kDeadline;
+    ASSERT_TRUE(Collect(child, outcome, "Current method: (3) Random", deadline)) << signal << ": " << outcome.out;
+    kill(child.pid, signal);
+    Reap(child, outcome, deadline);
+    EXPECT_FALSE(outcome.timedOut) << signal;
+    EXPECT_TRUE(outcome.exited) << signal << ": ends through its own way out, not the signal's default";
+    EXPECT_EQ(outcome.code, 128 + signal) << signal;
+    EXPECT_NE(outcome.out.find("Aborted."), std::string::npos) << signal;
+    EXPECT_EQ(outcome.err, "") << signal;
+    EXPECT_EQ(folder.Read("zymble.dat"), Image()) << signal;
+  }
+}
+
+}  // namespace
+}  // namespace zymbles
