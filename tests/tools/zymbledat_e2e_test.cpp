@@ -1,0 +1,298 @@
+// zymbledat end to end: the built tool on sources and catalogues in temporary folders.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "catalogue/catalogue_format.h"
+#include "support/catalogue_images.h"
+#include "support/run_program.h"
+
+namespace zymbles {
+namespace {
+
+using namespace std::string_literals;
+using testing::CatalogueImage;
+using testing::Entries;
+using testing::NumberedEntries;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempFolder;
+
+RunResult Tool(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& input = "") {
+  return RunProgram(ZYMBLEDAT_BIN, folder.Path(), arguments, input);
+}
+
+std::set<std::string> NamesIn(const TempFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder.Path())) names.insert(item.path().filename());
+  return names;
+}
+
+// Each source line with the code page 437 codes it stands for.
+const struct {
+  std::string line;
+  std::string stem, description;
+} kSourceTable[] = {
+    {"Café-\tCrème brûlée, naïve façade, Ångström, señor",
+     "Caf\x82-", "Cr\x8Ame br\x96l\x82\x65, na\x8Bve fa\x87\x61\x64\x65, \x8Fngstr\x94m, se\xA4or"},
+    {"☺☻♥♦♣♠•◘○◙♂♀♪\t♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂",
+     "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D",
+     "\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F"},
+    {"Thunderstorm-\t" + std::string(65, '=') + "░▒▓█▄▀", "Thunderstorm-", std::string(65, '=') + "\xB0\xB1\xB2\xDB\xDC\xDF"},
+    {"Maths-\tαßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■",
+     "Maths-", "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE"},
+    {"A␀\t␀ leading and trailing ␀", "A\0"s, "\0 leading and trailing \0"s},
+    {"  Indented\t", "  Indented", ""},
+};
+
+std::string TableSource() {
+  std::string source;
+  for (const auto& row : kSourceTable) source += row.line + "\n";
+  return source;
+}
+
+Entries TableEntries() {
+  Entries entries;
+  for (const auto& row : kSourceTable) entries.emplace_back(row.stem, row.description);
+  return entries;
+}
+
+TEST(ZymbledatBuild, ListGivesTheSourceBackAndTheFileHoldsExactlyTheEntries) {
+  TempFolder folder;
+  folder.Write("src.txt", TableSource());
+  const RunResult built = Tool(folder, {"build", "src.txt"});
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.err, "");
+  EXPECT_EQ(folder.Read("zymble.dat"), CatalogueImage(1, kIncrementing, TableEntries()));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"src.txt", "zymble.dat"}));
+
+  const RunResult listed = Tool(folder, {"list"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_EQ(listed.out, TableSource());
+
+  // The listing built again from standard input gives the same file, byte for byte.
+  EXPECT_EQ(Tool(folder, {"build", "-o", "again.dat", "-"}, listed.out).status, 0);
+  EXPECT_EQ(folder.Read("again.dat"), folder.Read("zymble.dat"));
+}
+
+TEST(ZymbledatBuild, RefusesABadSourceAndWritesNothing) {
+  std::string tooMany;
+  for (int i = 0; i <= kMaxStoredEntry; ++i) tooMany += "s\td\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string source;
+    std::string err;
+  } cases[] = {
+      {{"build", "src.txt"}, "Fine-\tok\n" + std::string(14, 's') + "\tx\n", "src.txt:2: the stem has 14 characters; at most 13 fit\n"},
+      {{"build", "src.txt"}, "x\t" + std::string(75, 'd') + "\n", "src.txt:1: the description has 75 characters; at most 71 fit\n"},
+      {{"build", "src.txt"}, "# no tab below\nStem only\n", "src.txt:2: no TAB between the stem and the description\n"},
+      {{"build", "src.txt"}, "a\tb\tc\n",
+       "src.txt:1: a second TAB in the description (character 2); only one TAB, the one after the stem, may stand in a line\n"},
+      {{"build", "src.txt"}, "Euro\t5 €\n", "src.txt:1: U+20AC in the description (character 3) is not a character of code page 437\n"},
+      {{"build", "src.txt"}, "No\xC2\xA0" "break\tx\n",
+       "src.txt:1: U+00A0, the no-break space in the stem (character 3), is code 255, which a catalogue cannot store\n"},
+      {{"build", "src.txt"}, "Latin-1 caf\xE9\tx\n", "src.txt:1: bytes that are not UTF-8 in the stem (character 12)\n"},
+      {{"build", "src.txt"}, "Bell\t\x07\n", "src.txt:1: U+0007 in the description (character 1) is not a character of code page 437\n"},
+      {{"build", "src.txt"}, "# nothing but a comment\n\n", "src.txt: no entries; a catalogue needs at least one\n"},
+      {{"build", "src.txt"}, tooMany, "src.txt:10000: one entry too many: a catalogue holds at most 9999\n"},
+      {{"build", "-"}, "a\n", "(standard input):1: no TAB between the stem and the description\n"},
+      {{"build", "--entry", "3", "src.txt"}, "a\tb\nc\td\n",
+       "zymbledat: --entry 3 is outside 1 to 2, the entries of src.txt; nothing written\n"},
+      {{"build", "missing.txt"}, "a\tb\n", "zymbledat: missing.txt: No such file or directory\n"},
+  };
+  const std::string existing = CatalogueImage(2, kDecrementing, NumberedEntries(3));
+  for (const bool withCatalogue : {true, false}) {
+    for (const auto& c : cases) {
+      TempFolder folder;
+      folder.Write("src.txt", c.source);
+      if (withCatalogue) folder.Write("zymble.dat", existing);
+      const RunResult result = Tool(folder, c.arguments, c.source);
+      EXPECT_EQ(result.status, 1) << c.err;
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.out, "");
+      if (withCatalogue) {
+        EXPECT_EQ(folder.Read("zymble.dat"), existing) << c.err;
+        EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"src.txt", "zymble.dat"})) << c.err;
+      } else {
+        EXPECT_EQ(NamesIn(folder), std::set<std::string>{"src.txt"}) << c.err;
+      }
+    }
+  }
+}
+
+TEST(ZymbledatBuild, RebuildKeepsThePositionWhileItFits) {
+  TempFolder folder;
+  const auto source = [](int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "Stem" + std::to_string(i) + "\tEntry number " + std::to_string(i) + "\n";
+    return text;
+  };
+  const struct {
+    int entries;
+    std::vector<std::string> switches;
+    std::string state;
+  } steps[] = {
+      {5, {}, "entries: 5\ncurrent: 1\nmethod: incrementing\n"},
+      {5, {"--entry", "4", "--method", "random"}, "entries: 5\ncurrent: 4\nmethod: random\n"},
+      {7, {}, "entries: 7\ncurrent: 4\nmethod: random\n"},  // the source grew: the place is kept
+      {4, {}, "entries: 4\ncurrent: 4\nmethod: random\n"},
+      {3, {}, "entries: 3\ncurrent: 1\nmethod: incrementing\n"},  // entry 4 no longer fits
+      {3, {"--method=decrementing"}, "entries: 3\ncurrent: 1\nmethod: decrementing\n"},
+      {3, {"--entry=3"}, "entries: 3\ncurrent: 3\nmethod: decrementing\n"},
+  };
+  for (const auto& step : steps) {
+    folder.Write("src.txt", source(step.entries));
+    std::vector<std::string> arguments = {"build"};
+    arguments.insert(arguments.end(), step.switches.begin(), step.switches.end());
+    arguments.push_back("src.txt");
+    ASSERT_EQ(Tool(folder, arguments).status, 0);
+    EXPECT_EQ(Tool(folder, {"state"}).out, step.state);
+    EXPECT_EQ(folder.Read("zymble.dat").substr(kRecordLength), CatalogueImage(1, 0, NumberedEntries(step.entries)).substr(kRecordLength));
+  }
+}
+
+TEST(ZymbledatBuild, UpdatesACatalogueNamedInAnotherCaseInPlace) {
+  TempFolder folder;
+  folder.Write("ZYMBLE.DAT", CatalogueImage(2, kRandom, NumberedEntries(3)));
+  folder.Write("src.txt", "One\t1\nTwo\t2\n");
+  ASSERT_EQ(Tool(folder, {"build", "src.txt"}).status, 0);
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"ZYMBLE.DAT", "src.txt"}));
+  EXPECT_EQ(folder.Read("ZYMBLE.DAT"), CatalogueImage(2, kRandom, {{"One", "1"}, {"Two", "2"}}));
+}
+
+TEST(ZymbledatState, PrintsTheStateAndWritesOnlyTheHeader) {
+  TempFolder folder;
+  const std::string image = CatalogueImage(3, kIncrementing, NumberedEntries(12));
+  folder.Write("zymble.dat", image);
+  const RunResult shown = Tool(folder, {"state"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "entries: 12\ncurrent: 3\nmethod: incrementing\n");
+
+  const RunResult changed = Tool(folder, {"state", "zymble.dat", "--entry", "12", "--method", "decrementing"});
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(changed.out, "entries: 12\ncurrent: 12\nmethod: decrementing\n");
+  const std::string after = folder.Read("zymble.dat");
+  const CatalogueRecord header = EncodeHeader(12, kDecrementing);
+  EXPECT_EQ(after.substr(0, kRecordLength), std::string(header.bytes.data(), kRecordLength));
+  EXPECT_EQ(after.substr(kRecordLength), image.substr(kRecordLength));
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } refused[] = {
+      {{"state", "--entry", "13"}, "zymbledat: --entry 13 is outside 1 to 12; nothing written\n"},
+      {{"state", "--entry", "0"}, "zymbledat: --entry 0 is outside 1 to 12; nothing written\n"},
+      {{"state", "--entry", "-1"}, "zymbledat: --entry -1 is outside 1 to 12; nothing written\n"},
+  };
+  for (const auto& c : refused) {
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(folder.Read("zymble.dat"), after);
+  }
+}
+
+TEST(ZymbledatState, WaitsForTheLockThatTheProgramTakes) {
+  TempFolder folder;
+  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+  const int fd = open(folder.File("zymble.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  RunResult result;
+  std::thread writer([&] { result = Tool(folder, {"state", "--entry", "2"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 4), "00 1");
+  flock(fd, LOCK_UN);
+  writer.join();
+  close(fd);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 4), "00 2");
+}
+
+TEST(ZymbledatCheck, NamesTheDamagedEntryAndListShowsTheOthers) {
+  TempFolder folder;
+  std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(4));
+  image[3 * kRecordLength + kNameLength + 5] = '\xFF';  // entry 3, description character 6
+  folder.Write("zymble.dat", image);
+
+  const RunResult checked = Tool(folder, {"check"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out, "entry 3: the description holds a byte (255) that cannot be unscrambled, at character 6\n");
+
+  const RunResult listed = Tool(folder, {"list"});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out, "Stem1\tEntry number 1\nStem2\tEntry number 2\nStem4\tEntry number 4\n");
+  EXPECT_EQ(listed.err, "entry 3: holds a byte (255) that cannot be unscrambled; not listed\n");
+
+  folder.Write("zymble.dat", CatalogueImage(4, kRandom, NumberedEntries(4)));
+  const RunResult clean = Tool(folder, {"check", "zymble.dat"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.out, "");
+}
+
+TEST(ZymbledatBuild, TheProgramShowsABuiltCatalogueAsWritten) {
+  TempFolder folder;
+  folder.Write("src.txt", TableSource());
+  ASSERT_EQ(Tool(folder, {"build", "src.txt"}).status, 0);
+  // Each run shows the next entry: the source line's characters, code 0 as a blank.
+  for (const auto& row : kSourceTable) {
+    const std::size_t tab = row.line.find('\t');
+    auto shown = [](std::string text) {
+      for (std::size_t at; (at = text.find("␀")) != std::string::npos;) text.replace(at, 3, " ");
+      return text;
+    };
+    std::string stem = shown(row.line.substr(0, tab));
+    const std::string description = shown(row.line.substr(tab + 1));
+    const std::size_t descriptionBlanks = kTextLength - row.description.size();
+    const RunResult run = RunProgram(ZYMBLES_BIN, folder.Path(), {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\n<-= " + stem + "ZYMBLE =->" + std::string(15, ' ') + "\n" + description +
+                           std::string(descriptionBlanks, ' ') + "\n");
+  }
+}
+
+TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
+  TempFolder folder;
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{}, 2},
+      {{"bake", "src.txt"}, 2},
+      {{"build"}, 2},
+      {{"build", "a.txt", "b.txt"}, 2},
+      {{"build", "--entry", "two", "a.txt"}, 2},
+      {{"build", "--method", "sideways", "a.txt"}, 2},
+      {{"build", "-o"}, 2},
+      {{"list", "-o", "x", "zymble.dat"}, 2},
+      {{"check", "--entry", "1"}, 2},
+      {{"list", "a", "b"}, 2},
+      {{"--help"}, 0},
+      {{"state", "--help"}, 0},
+      {{"--version"}, 0},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, c.status) << (c.arguments.empty() ? "" : c.arguments[0]);
+    if (c.status == 0) {
+      EXPECT_NE(result.out, "");
+    } else {
+      EXPECT_NE(result.err.find("Try 'zymbledat --help'."), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(NamesIn(folder).empty());
+  const RunResult missing = Tool(folder, {"list"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "zymbledat: no zymble.dat in this folder (looked for it in any case)\n");
+}
+
+}  // namespace
+}  // namespace zymbles
