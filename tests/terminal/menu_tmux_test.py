@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""The setup menu and the pause in real terminals: tmux panes driven as a person would drive them.
+
+Usage: menu_tmux_test.py PATH_OF_ZYMBLES [unittest names...]
+
+Every case starts its own tmux server on its own socket, in its own folder with a catalogue
+made here, runs bash in a pane of a given size, types into it and polls capture-pane until the
+expected screen appears. Exit status 77 (skipped) when tmux is not installed.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+ZYMBLES = ""
+
+SCRAMBLE_KEY = 254
+RECORD_LENGTH = 84
+NAME_LENGTH = 13
+TEXT_LENGTH = 71
+POLL_SECONDS = 0.05
+DEADLINE_SECONDS = 10
+
+METHOD_LABELS = ["(1) Incrementing", "(2) Decrementing", "(3) Random      "]
+OUR_BANNER = b"made by the terminal tests"
+
+# The shell in each pane: a plain prompt, and two helpers the typed command lines use.
+SHELL_RC = r"""
+PS1='$ '
+HISTFILE=/dev/null
+finish() { local s=$1; stty -a > stty.txt; echo "[end $s]"; }
+timed() {
+  local s=$EPOCHREALTIME; "$@"; local r=$?; local e=$EPOCHREALTIME
+  echo "[took $(( (${e/./} - ${s/./}) / 1000 ))]"; return $r
+}
+"""
+
+
+def text_form(n):
+    return ("-" if n < 0 else " ") + str(abs(n))
+
+
+def print_form(n):
+    return text_form(n) + " "
+
+
+def scramble(codes):
+    return bytes(SCRAMBLE_KEY - c for c in codes)
+
+
+def header_record(entry, method, banner=OUR_BANNER):
+    state = ("00" + text_form(entry))[-4:] + text_form(method)
+    return state.encode().ljust(NAME_LENGTH) + banner.ljust(TEXT_LENGTH)
+
+
+def catalogue_bytes(entry, method, entries):
+    body = b"".join(scramble(stem.ljust(NAME_LENGTH) + text.ljust(TEXT_LENGTH)) for stem, text in entries)
+    return header_record(entry, method) + body + scramble(b" " * RECORD_LENGTH)
+
+
+def numbered_entries(count):
+    entries = [(b"Stem%d" % i, b"Entry number %d" % i) for i in range(1, count + 1)]
+    # One description in code page 437 beyond ASCII, which the terminal shows as UTF-8.
+    entries[1] = (b"Caf\x82", b"Entry two: caf\x82 \xdb\xdb \x9c5")
+    return entries
+
+
+def menu_rows(entry, method, entries, closing=""):
+    """The 25 rows of the menu's screen, trailing blanks removed, row 25 holding closing."""
+    number = print_form(entry)
+    stem, text = entries[entry - 1]
+    rows = [""] * 25
+    rows[5] = "<-= Setup Menu =->"
+    rows[7] = "Options for choosing Zymbles:"
+    rows[9] = "  (1) Incrementing cycle starting with Zymble #" + number
+    rows[10] = "  (2) Decrementing cycle starting with Zymble #" + number
+    rows[11] = "  (3) Random choice (repeats may occur)"
+    rows[12] = "  (4) Exit and save changes"
+    rows[13] = "  (5) Abort without saving changes"
+    rows[15] = "  or use the 'A' or 'Z' keys to change current Zymble #"
+    rows[19] = "Current method: " + METHOD_LABELS[method]
+    rows[20] = "Current Zymble # is " + number + " which is:"
+    rows[22] = "<-= " + stem.decode("cp437").rstrip() + "ZYMBLE =->"
+    rows[23] = text.ljust(TEXT_LENGTH).decode("cp437")
+    rows[24] = closing
+    return [row.rstrip() for row in rows]
+
+
+class Terminal:
+    """A tmux server of its own with one bash pane of the given size."""
+
+    def __init__(self, folder, columns, rows):
+        self.folder = folder
+        self.columns = columns
+        self.rows = rows
+        self.socket = os.path.join(folder, "tmux.sock")
+        rc = os.path.join(folder, "bashrc")
+        with open(rc, "w") as f:
+            f.write(SHELL_RC)
+        shell = ["env", "-i", "PATH=" + os.environ.get("PATH", "/usr/bin:/bin"), "HOME=" + folder,
+                 "TERM=screen", "LC_ALL=C.UTF-8", "Z=" + ZYMBLES, "bash", "--noprofile", "--rcfile", rc, "-i"]
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(columns), "-y", str(rows),
+                  "-c", folder, *shell, ";", "set", "-g", "status", "off")
+        self.wait_for(lambda lines: lines[0] == "$", "the shell's prompt")
+
+    def tmux(self, *arguments):
+        result = subprocess.run(["tmux", "-S", self.socket, *arguments], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env={k: v for k, v in os.environ.items() if k != "TMUX"},
+                                timeout=DEADLINE_SECONDS)
+        if result.returncode != 0:
+            raise AssertionError("tmux %s failed: %s" % (" ".join(arguments), result.stderr.decode()))
+        return result.stdout.decode("utf-8", "replace")
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=DEADLINE_SECONDS)
+
+    def type_line(self, text):
+        self.tmux("send-keys", "-t", "t", "-l", text)
+        self.tmux("send-keys", "-t", "t", "Enter")
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "t", *names)
+
+    def literal(self, text):
+        self.tmux("send-keys", "-t", "t", "-l", text)
+
+    def screen(self, joined=False):
+        text = self.tmux("capture-pane", "-p", "-t", "t", *(["-J"] if joined else []))
+        lines = [line.rstrip() for line in text.split("\n")][: self.rows]
+        return lines + [""] * (self.rows - len(lines))
+
+    def display(self, format_text):
+        return self.tmux("display", "-p", "-t", "t", format_text).strip()
+
+    def scroll_region(self):
+        return self.display("#{scroll_region_upper},#{scroll_region_lower}")
+
+    def cursor(self):
+        return self.display("#{cursor_x},#{cursor_y}")
+
+    def input_is_canonical(self):
+        fd = os.open(self.display("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            return bool(termios.tcgetattr(fd)[3] & termios.ICANON)
+        finally:
+            os.close(fd)
+
+    def wait_for(self, check, what, joined=False):
+        """Polls the screen until check(lines) gives something true, and returns that."""
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while True:
+            lines = self.screen(joined)
+            result = check(lines)
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                shown = "\n".join("%2d|%s" % (i + 1, line) for i, line in enumerate(lines))
+                raise AssertionError("%s did not appear within %d s; the last screen:\n%s"
+                                     % (what, DEADLINE_SECONDS, shown))
+            time.sleep(POLL_SECONDS)
+
+    def wait_for_screen(self, expected, what):
+        self.wait_for(lambda lines: lines[: len(expected)] == expected, what)
+
+    def wait_for_end(self):
+        """Waits for the finish helper's line; returns the exit status and the lines above it."""
+        def ended(lines):
+            for i, line in enumerate(lines):
+                match = re.fullmatch(r"\[end (\d+)\]", line)
+                if match:
+                    return int(match.group(1)), i, lines
+            return None
+        status, row, lines = self.wait_for(ended, "the end of the program")
+        return status, lines[:row]
+
+    def stty_flags(self):
+        with open(os.path.join(self.folder, "stty.txt")) as f:
+            return set(re.split(r"[\s;]+", f.read()))
+
+
+class TerminalCase(unittest.TestCase):
+    """One folder and one terminal a test."""
+
+    def start(self, columns=80, rows=25, entry=1, method=0, count=12):
+        self.folder = tempfile.mkdtemp(prefix="zt")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.entries = numbered_entries(count)
+        self.catalogue = os.path.join(self.folder, "zymble.dat")
+        self.original = catalogue_bytes(entry, method, self.entries)
+        with open(self.catalogue, "wb") as f:
+            f.write(self.original)
+        self.terminal = Terminal(self.folder, columns, rows)
+        self.addCleanup(self.terminal.close)
+        return self.terminal
+
+    def file_bytes(self):
+        with open(self.catalogue, "rb") as f:
+            return f.read()
+
+    def assert_terminal_given_back(self):
+        flags = self.terminal.stty_flags()
+        self.assertLessEqual({"icanon", "echo"}, flags, [f for f in flags if f.lstrip("-") in ("icanon", "echo")])
+        self.assertEqual(self.terminal.scroll_region(), "0,%d" % (self.terminal.rows - 1))
+
+    def assert_closed_with(self, above, entry, method, closing):
+        """The closing line's break scrolled the menu's 25 rows up by one, in any terminal."""
+        expected = menu_rows(entry, method, self.entries, closing)
+        self.assertEqual(len(above), 23 if self.terminal.rows == 25 else 24, above)
+        self.assertEqual(above, expected[25 - len(above):])
+
+    def assert_file_unchanged(self):
+        self.assertEqual(self.file_bytes(), self.original)
+
+    def assert_saved(self, entry, method):
+        saved = self.file_bytes()
+        self.assertEqual(len(saved), len(self.original))
+        self.assertEqual(saved[:NAME_LENGTH], ("00" + text_form(entry))[-4:].encode() + text_form(method).encode()
+                         + b" " * (NAME_LENGTH - 6))
+        banner = saved[NAME_LENGTH:RECORD_LENGTH]
+        self.assertNotEqual(banner, self.original[NAME_LENGTH:RECORD_LENGTH], "the banner is written")
+        self.assertTrue(banner.strip() and all(32 <= b < 127 for b in banner), banner)
+        self.assertEqual(saved[RECORD_LENGTH:], self.original[RECORD_LENGTH:], "entries never change")
+
+
+class FirstScreenAndKeys(TerminalCase):
+    def test_layout_keys_and_save_in_80_by_25(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        self.assertEqual(t.cursor(), "0,24")
+        self.assertEqual(t.scroll_region(), "0,24")
+
+        steps = [("2", 1, 1), ("3", 1, 2), ("1", 1, 0),
+                 ("a", 12, 0), ("Z", 1, 0), ("z", 2, 0), ("z", 3, 0), ("A", 2, 0), ("a", 1, 0),
+                 ("A", 12, 0), ("z", 1, 0), ("2", 1, 1)]
+        for key, entry, method in steps:
+            t.literal(key)
+            t.wait_for_screen(menu_rows(entry, method, self.entries), "entry %d, method %d after %r"
+                              % (entry, method, key))
+
+        # Keys without a character, with modifiers and Alt, and a character code page 437 has:
+        # none may change anything. The "z" and "3" after them show they were all read.
+        t.keys("Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown", "IC", "DC")
+        t.keys(*["F%d" % n for n in range(1, 13)])
+        t.keys("C-Up", "S-Left", "C-Right", "S-F3", "C-F5", "M-a", "M-A", "M-z", "M-Z", "M-4", "M-5")
+        t.literal("é£")
+        t.literal("z3")
+        t.wait_for_screen(menu_rows(2, 2, self.entries), "entry 2, method 3, with nothing moved by the other keys")
+
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 2, 2, "Changes have been saved.")
+        self.assert_saved(2, 2)
+        self.assert_terminal_given_back()
+
+    def test_save_without_changes_still_writes_the_header(self):
+        t = self.start(entry=7, method=1)
+        t.type_line('"$Z" /s; finish $?')
+        t.wait_for_screen(menu_rows(7, 1, self.entries), "the first screen")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 7, 1, "Changes have been saved.")
+        self.assert_saved(7, 1)
+
+
+class MenuInALargerTerminal(TerminalCase):
+    def test_menu_keeps_to_rows_1_to_25_of_100_by_40(self):
+        t = self.start(100, 40)
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries) + [""] * 15, "the first screen")
+        self.assertEqual(t.scroll_region(), "0,24")
+        t.literal("z")
+        t.wait_for_screen(menu_rows(2, 0, self.entries), "entry 2")
+        t.literal("2")
+        t.wait_for_screen(menu_rows(2, 1, self.entries), "method 2")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 2, 1, "Changes have been saved.")
+        self.assert_saved(2, 1)
+        self.assert_terminal_given_back()
+        # The whole pane scrolls again: 60 lines leave 22 to 60 above the prompt.
+        t.type_line("seq 1 60")
+        t.wait_for_screen([str(n) for n in range(22, 61)] + ["$"], "60 lines scrolling the whole pane")
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_redraws_whole(self):
+        t = self.start(100, 40)
+        t.type_line('"$Z" /S')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("a")
+        t.wait_for_screen(menu_rows(12, 0, self.entries), "entry 12")
+        t.keys("C-z")
+        t.wait_for(lambda lines: any("Stopped" in line for line in lines), "the shell's note of the stop")
+        # The shell resets the input modes of a stopped job itself; the scroll region is ours.
+        self.assertEqual(t.scroll_region(), "0,39")
+        t.type_line("echo stopped here")
+        t.wait_for(lambda lines: "stopped here" in lines, "the shell's own output")
+        t.type_line("fg; finish $?")
+        t.wait_for_screen(menu_rows(12, 0, self.entries) + [""] * 15, "the menu redrawn whole")
+        self.assertEqual(t.scroll_region(), "0,24")
+        t.literal("z")
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "entry 1 after the wrap")
+        t.literal("5")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 1, 0, "Aborted.")
+        self.assert_file_unchanged()
+        self.assert_terminal_given_back()
+
+
+class LeavingWithoutSaving(TerminalCase):
+    def test_abort_after_changes_writes_nothing(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("3zz")
+        t.wait_for_screen(menu_rows(3, 2, self.entries), "entry 3, method 3")
+        t.literal("5")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 3, 2, "Aborted.")
+        self.assert_file_unchanged()
+        self.assert_terminal_given_back()
+
+    def test_signals_leave_as_abort_does_with_128_plus_the_signal(self):
+        cases = [("Ctrl-C", None, 130), ("SIGTERM", signal.SIGTERM, 143), ("SIGHUP", signal.SIGHUP, 129)]
+        for name, number, expected_status in cases:
+            with self.subTest(name):
+                t = self.start()
+                t.type_line('''sh -c 'echo $$ > pid; exec "$Z" /S'; finish $?''')
+                t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+                t.literal("2a")
+                t.wait_for_screen(menu_rows(12, 1, self.entries), "entry 12, method 2")
+                if number is None:
+                    t.keys("C-c")
+                else:
+                    with open(os.path.join(self.folder, "pid")) as f:
+                        os.kill(int(f.read()), number)
+                status, above = t.wait_for_end()
+                self.assertEqual(status, expected_status)
+                self.assert_closed_with(above, 12, 1, "Aborted.")
+                self.assert_file_unchanged()
+                self.assert_terminal_given_back()
+                self.doCleanups()
+
+
+class SmallTerminal(TerminalCase):
+    def test_menu_refuses_a_terminal_below_80_by_25(self):
+        for columns, rows in [(60, 20), (79, 25), (80, 24)]:
+            with self.subTest(size="%dx%d" % (columns, rows)):
+                t = self.start(columns, rows)
+                t.type_line('echo before; "$Z" /S; finish $?')
+                status, above = t.wait_for_end()
+                self.assertEqual(status, 1)
+                joined = "\n".join(t.screen(joined=True))
+                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 25 (this one is %d x %d)"
+                              % (columns, rows), joined)
+                self.assertIn("before", above, "nothing was cleared")
+                self.assertNotIn("Setup Menu", joined)
+                self.assert_file_unchanged()
+                self.doCleanups()
+
+
+class Pause(TerminalCase):
+    def wait_for_took(self):
+        def took(lines):
+            for line in lines:
+                match = re.fullmatch(r"\[took (\d+)\]", line)
+                if match:
+                    return int(match.group(1))
+            return None
+        return self.terminal.wait_for(took, "the time the run took")
+
+    def wait_for_key_mode(self):
+        """Waits until the pause has set the key mode, while the program still runs."""
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while self.terminal.input_is_canonical():
+            self.assertLess(time.monotonic(), deadline, "the pause never set the key mode")
+            time.sleep(POLL_SECONDS / 5)
+        self.assertFalse(any(line.startswith("[took") for line in self.terminal.screen()), "still running")
+
+    def prompt_line(self):
+        status, above = self.terminal.wait_for_end()
+        self.assertEqual(status, 0)
+        lines = self.terminal.screen()
+        return lines[len(above) + 1]
+
+    def test_a_key_ends_the_pause_and_is_taken(self):
+        t = self.start()
+        t.type_line('timed "$Z" /P9; finish $?')
+        t.wait_for(lambda lines: "<-= Stem1ZYMBLE =->" in lines, "the entry")
+        self.wait_for_key_mode()
+        t.literal("x")
+        self.assertLess(self.wait_for_took(), 3000)
+        self.assertEqual(self.prompt_line(), "$", "the key was taken by the pause")
+        self.assert_terminal_given_back()
+        self.assertEqual(self.file_bytes()[:6], b"00 2 0", "the run moved on")
+
+    def test_without_a_key_the_pause_waits_its_time(self):
+        t = self.start()
+        t.type_line('timed "$Z" /P1; finish $?')
+        self.assertGreaterEqual(self.wait_for_took(), 1950)
+        self.assertEqual(self.prompt_line(), "$")
+        self.assert_terminal_given_back()
+
+    def test_a_key_in_the_last_sleep_ends_it_and_stays_for_the_shell(self):
+        t = self.start()
+        t.type_line('timed "$Z" /P0; finish $?')
+        t.wait_for(lambda lines: "<-= Stem1ZYMBLE =->" in lines, "the entry")
+        self.wait_for_key_mode()
+        t.literal("x")
+        self.assertLess(self.wait_for_took(), 950)
+        self.assertEqual(self.prompt_line(), "$ x", "the key is left for the shell")
+        self.assert_terminal_given_back()
+
+    def test_a_key_typed_before_the_run_is_taken_by_the_first_poll(self):
+        t = self.start()
+        t.type_line('sleep 0.3; timed "$Z" /P9; finish $?')
+        t.literal("q")
+        self.assertLess(self.wait_for_took(), 2000)
+        self.assertEqual(self.prompt_line(), "$", "the key was taken by the pause")
+        self.assert_terminal_given_back()
+
+    def test_input_that_is_no_terminal_has_no_key_at_its_end(self):
+        t = self.start()
+        t.type_line('timed "$Z" /P0 < /dev/null; finish $?')
+        self.assertGreaterEqual(self.wait_for_took(), 950)
+        t.type_line('printf k | timed "$Z" /P9; echo "[piped $?]"')
+        t.wait_for(lambda lines: "[piped 0]" in lines, "the piped run's end")
+        took = [int(m.group(1)) for m in (re.fullmatch(r"\[took (\d+)\]", l) for l in t.screen()) if m]
+        self.assertEqual(len(took), 2)
+        self.assertLess(took[1], 2000, "a piped byte is a key")
+
+
+def main():
+    global ZYMBLES
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: the terminal tests are skipped", file=sys.stderr)
+        return 77
+    ZYMBLES = os.path.abspath(sys.argv[1])
+    program = unittest.main(argv=[sys.argv[0], "-v", *sys.argv[2:]], exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
