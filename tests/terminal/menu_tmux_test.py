@@ -332,6 +332,24 @@ class LeavingWithoutSaving(TerminalCase):
         self.assert_file_unchanged()
         self.assert_terminal_given_back()
 
+    def test_an_error_while_redrawing_gives_the_terminal_back(self):
+        t = self.start(100, 40)
+        # The stored byte 255 stands for no code: entry 2's description is damaged.
+        damaged = bytearray(self.original)
+        damaged[2 * RECORD_LENGTH + NAME_LENGTH + 3] = 255
+        self.original = bytes(damaged)
+        with open(self.catalogue, "wb") as f:
+            f.write(self.original)
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("z")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 1)
+        self.assertIn("<-= CaféZYMBLE =->", above, "the name line came before the damaged field")
+        self.assertIn("An unexpected error has occured (code # 5 ).  Please send this", above)
+        self.assert_file_unchanged()
+        self.assert_terminal_given_back()
+
     def test_signals_leave_as_abort_does_with_128_plus_the_signal(self):
         cases = [("Ctrl-C", None, 130), ("SIGTERM", signal.SIGTERM, 143), ("SIGHUP", signal.SIGHUP, 129)]
         for name, number, expected_status in cases:
