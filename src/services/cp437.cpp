@@ -29,7 +29,10 @@ std::string Cp437ToUtf8(std::string_view codes) {
 }
 
 int UnicodeToCp437(char32_t codePoint) {
-  if (codePoint == U' ') return ' ';
+  // Printable ASCII keeps its own code; only the rest needs the search (building catalogues is mostly ASCII).
+  if (codePoint >= U' ' && codePoint < 0x7F && kCp437ToUnicode[codePoint] == codePoint) {
+    return static_cast<int>(codePoint);
+  }
   for (int code = 0; code < 256; ++code) {
     if (code != 0 && kCp437ToUnicode[code] == codePoint) return code;
   }

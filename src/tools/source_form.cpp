@@ -1,6 +1,7 @@
 // Reading and writing the source form of catalogue entries.
 #include "tools/source_form.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "catalogue/catalogue_format.h"
@@ -18,32 +19,45 @@ std::string CodePointName(char32_t codePoint) {
   return name;
 }
 
+bool IsOwnCode(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && kCp437ToUnicode[byte] == byte; }
+
 // Translates one field to codes; on failure fills problem and returns false.
 bool FieldCodes(std::string_view text, std::string_view fieldName, std::size_t width, std::string& codes,
                 std::string& problem) {
   std::size_t characters = 0;
+  codes.reserve(codes.size() + text.size());
   while (!text.empty()) {
+    // A run of printable ASCII, nearly all of a source, stands for its own codes.
+    std::size_t run = 0;
+    while (run < text.size() && IsOwnCode(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > 0) {
+      characters += run;
+      codes.append(text.substr(0, run));
+      text.remove_prefix(run);
+      continue;
+    }
     char32_t codePoint = 0;
     const std::size_t length = DecodeUtf8(text, codePoint);
     ++characters;
-    const std::string where = " in the " + std::string(fieldName) + " (character " + std::to_string(characters) + ")";
+    // Only a refused character needs its place spelt out.
+    const auto where = [&] { return " in the " + std::string(fieldName) + " (character " + std::to_string(characters) + ")"; };
     int code = -1;
     if (codePoint == 0xFFFD && length == 1) {
-      problem = "bytes that are not UTF-8" + where;
+      problem = "bytes that are not UTF-8" + where();
       return false;
     } else if (codePoint == kNulSymbol) {
       code = 0;
     } else if (codePoint == U'\t') {
-      problem = "a second TAB" + where + "; only one TAB, the one after the stem, may stand in a line";
+      problem = "a second TAB" + where() + "; only one TAB, the one after the stem, may stand in a line";
       return false;
     } else if (codePoint == kNoBreakSpace) {
-      problem = "U+00A0, the no-break space" + where + ", is code 255, which a catalogue cannot store";
+      problem = "U+00A0, the no-break space" + where() + ", is code 255, which a catalogue cannot store";
       return false;
     } else {
       code = UnicodeToCp437(codePoint);
     }
     if (code < 0) {
-      problem = CodePointName(codePoint) + where + " is not a character of code page 437";
+      problem = CodePointName(codePoint) + where() + " is not a character of code page 437";
       return false;
     }
     codes += static_cast<char>(code);
@@ -75,6 +89,10 @@ void AppendSourceCharacters(std::string& out, std::string_view codes) {
 ParsedSource ParseSource(std::string_view text) {
   ParsedSource parsed;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  // Room for every line at once: growing the list entry by entry copied it over and over.
+  std::size_t lines = 1;
+  for (auto at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
+  parsed.entries.reserve(std::min<std::size_t>(lines, kMaxStoredEntry));
   int lineNumber = 0;
   bool reportedTooMany = false;
   while (!text.empty()) {

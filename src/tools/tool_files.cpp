@@ -96,6 +96,9 @@ std::string ReadSourceText(const std::string& name) {
   const int fd = standardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ToolFailure(SystemError(name));
   std::string text;
+  // One allocation of the whole size, where the file tells it.
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) text.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
