@@ -58,6 +58,9 @@ int Main(std::string_view commandTail, Services& services) {
     status = kFailureStatus;
   } catch (const std::bad_alloc&) {
     status = ErrorTrap(errors::kOutOfMemory, services.console);
+  } catch (const std::exception&) {
+    // No service raises anything else; should one, the run still ends through the trap.
+    status = ErrorTrap(errors::kInternalError, services.console);
   }
   services.console.Release();
   return status;

@@ -12,6 +12,7 @@ constexpr int kOverflow = 6;
 constexpr int kOutOfMemory = 7;
 constexpr int kSubscriptOutOfRange = 9;
 constexpr int kTypeMismatch = 13;
+constexpr int kInternalError = 51;
 constexpr int kBadFileNameOrNumber = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIoError = 57;
