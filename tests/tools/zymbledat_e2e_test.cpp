@@ -114,7 +114,9 @@ TEST(ZymbledatBuild, RefusesABadSourceAndWritesNothing) {
       TempFolder folder;
       folder.Write("src.txt", c.source);
       if (withCatalogue) folder.Write("zymble.dat", existing);
-      const RunResult result = Tool(folder, c.arguments, c.source);
+      // Standard input only for "-": a tool that never reads it must not be written to.
+      const bool fromInput = c.arguments[1] == "-";
+      const RunResult result = Tool(folder, c.arguments, fromInput ? c.source : "");
       EXPECT_EQ(result.status, 1) << c.err;
       EXPECT_EQ(result.err, c.err);
       EXPECT_EQ(result.out, "");
@@ -200,21 +202,31 @@ TEST(ZymbledatState, PrintsTheStateAndWritesOnlyTheHeader) {
   }
 }
 
-TEST(ZymbledatState, WaitsForTheLockThatTheProgramTakes) {
-  TempFolder folder;
-  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
-  const int fd = open(folder.File("zymble.dat").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  RunResult result;
-  std::thread writer([&] { result = Tool(folder, {"state", "--entry", "2"}); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 4), "00 1");
-  flock(fd, LOCK_UN);
-  writer.join();
-  close(fd);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 4), "00 2");
+TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string header;  // the first characters once the write is done
+  } cases[] = {
+      {{"state", "--entry", "2"}, "00 2 0"},
+      {{"build", "--method", "random", "src.txt"}, "00 1 2"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    folder.Write("src.txt", "a\tb\nc\td\n");
+    const int fd = open(folder.File("zymble.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    RunResult result;
+    std::thread writer([&] { result = Tool(folder, c.arguments); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 1 0") << c.arguments[0];
+    flock(fd, LOCK_UN);
+    writer.join();
+    close(fd);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), c.header);
+  }
 }
 
 TEST(ZymbledatCheck, NamesTheDamagedEntryAndListShowsTheOthers) {
