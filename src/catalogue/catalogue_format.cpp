@@ -1,6 +1,7 @@
 // Encoding and decoding of the catalogue's records: the header's state text and the scrambling.
 #include "catalogue/catalogue_format.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "services/numbers.h"
@@ -37,11 +38,26 @@ std::int16_t EntryCountForLength(std::uint64_t length) {
 
 std::string Unscramble(std::string_view stored) {
   std::string codes(stored.size(), '\0');
-  for (std::size_t i = 0; i < stored.size(); ++i) {
+  std::size_t i = 0;
+  // Eight bytes at a time. Only the byte 255 lies above the key, so for any other bytes the
+  // subtraction of the word never borrows from one byte into the next.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  bool above = false;
+  for (; i + 8 <= stored.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, stored.data() + i, 8);
+    const std::uint64_t inverted = ~word;  // a byte 255 turns into 0
+    above |= ((inverted - kOnes) & ~inverted & kHighBits) != 0;
+    word = kOnes * kScrambleKey - word;
+    std::memcpy(codes.data() + i, &word, 8);
+  }
+  for (; i < stored.size(); ++i) {
     const int code = kScrambleKey - static_cast<unsigned char>(stored[i]);
-    if (code < 0) throw RunError(errors::kIllegalFunctionCall);
+    above |= code < 0;
     codes[i] = static_cast<char>(code);
   }
+  if (above) throw RunError(errors::kIllegalFunctionCall);
   return codes;
 }
 

@@ -90,11 +90,16 @@ TEST(Scramble, IsItsOwnInverseAndRefusesByte255) {
   EXPECT_EQ(Unscramble(""), "");
   EXPECT_EQ(Unscramble("\xfe\xde"), std::string("\0 ", 2));
   EXPECT_EQ(Scramble("A"), "\xbd");
-  try {
-    Unscramble("ab\xff");
-    ADD_FAILURE() << "byte 255 unscrambled";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.Number(), errors::kIllegalFunctionCall);
+  // Byte 255 at every place of a description field, whole words and the bytes after them alike.
+  for (std::size_t at = 0; at < kTextLength; ++at) {
+    std::string stored(kTextLength, '\xde');
+    stored[at] = '\xff';
+    try {
+      Unscramble(stored);
+      ADD_FAILURE() << "byte 255 at " << at << " unscrambled";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.Number(), errors::kIllegalFunctionCall);
+    }
   }
 }
 
