@@ -202,6 +202,42 @@ TEST(ZymbledatState, PrintsTheStateAndWritesOnlyTheHeader) {
   }
 }
 
+TEST(ZymbledatState, ShowsADamagedHeaderAndRepairsItOnlyWithASoundState) {
+  const std::string entries = CatalogueImage(1, kIncrementing, NumberedEntries(2)).substr(kRecordLength);
+  const struct {
+    std::string header;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;
+    bool written;
+  } cases[] = {
+      {"00 9 7", {"state"}, 1, "entries: 2\ncurrent: 9\nmethod: 7\n",
+       "zymbledat: zymble.dat: the saved state is out of range, which zymbles reports as damage\n", false},
+      {"00 9 7", {"state", "--entry", "1"}, 1, "",
+       "zymbledat: the saved method, 7, is not 0, 1 or 2; give --method; nothing written\n", false},
+      {"00 9 7", {"state", "--method", "random"}, 1, "", "zymbledat: the saved entry 9 is outside 1 to 2; nothing written\n",
+       false},
+      {"00 9 7", {"state", "--entry", "2", "--method", "random"}, 0, "entries: 2\ncurrent: 2\nmethod: random\n", "", true},
+      {"9E99 0", {"state"}, 1, "", "zymbledat: the header of zymble.dat cannot be read (see zymbledat check)\n", false},
+      {"9E99 0", {"state", "--entry", "2"}, 1, "",
+       "zymbledat: the header of zymble.dat cannot be read; give both --entry and --method to write a new one; nothing "
+       "written\n",
+       false},
+      {"9E99 0", {"state", "--method", "random", "--entry", "2"}, 0, "entries: 2\ncurrent: 2\nmethod: random\n", "", true},
+  };
+  const CatalogueRecord repaired = EncodeHeader(2, kRandom);
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string image = testing::HeaderWithState(c.header) + entries;
+    folder.Write("zymble.dat", image);
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.header << " " << c.arguments.size();
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(folder.Read("zymble.dat"), c.written ? std::string(repaired.bytes.data(), kRecordLength) + entries : image);
+  }
+}
+
 TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
   const struct {
     std::vector<std::string> arguments;
