@@ -75,6 +75,21 @@ void DrainWakePipe() {
 bool OpenWakePipe() {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  for (int& fd : fds) {
+    // With a standard stream closed the pipe would take its number, and the keys would
+    // then be awaited from the pipe: keep it above them.
+    if (fd <= STDERR_FILENO) {
+      const int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+      close(fd);
+      fd = moved;
+    }
+  }
+  if (fds[0] < 0 || fds[1] < 0) {
+    for (int fd : fds) {
+      if (fd >= 0) close(fd);
+    }
+    return false;
+  }
   for (int fd : fds) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);

@@ -43,6 +43,7 @@ struct Launch {
   std::vector<std::string> arguments;
   std::string input;
   bool keepInputOpen = false;  // standard input stays an open pipe, so the program may wait on it
+  bool closeInput = false;     // the program starts with standard input closed
   Output output = Output::kPipe;
   bool readOnly = false;       // run where the catalogue may be read but not written
   std::string program = ZYMBLES_BIN;
@@ -82,6 +83,7 @@ Child Start(const std::string& folder, const Launch& launch) {
     if (launch.output == Output::kPipe) dup2(out[1], 1);
     if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
     if (launch.output == Output::kClosed) close(1);
+    if (launch.closeInput) close(0);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
       if (fd > 2) close(fd);
     }
@@ -392,6 +394,20 @@ TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
     EXPECT_EQ(outcome.err, "") << signal;
     EXPECT_EQ(folder.Read("zymble.dat"), Image()) << signal;
   }
+}
+
+TEST(Faults, MenuWithStandardInputClosedEndsAsFive) {
+  TempFolder folder;
+  folder.Write("zymble.dat", Image());
+  Launch launch{{"/S"}, ""};
+  launch.closeInput = true;
+  const Outcome outcome = RunZymbles(folder.Path(), launch);
+  EXPECT_FALSE(outcome.timedOut);
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_NE(outcome.out.find("Aborted."), std::string::npos);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(folder.Read("zymble.dat"), Image());
 }
 
 }  // namespace
