@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uid_t kNobody = 65534;
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-enum class Output { kPipe, kClosed, kFull };
+enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
 
 struct Launch {
   std::vector<std::string> arguments;
@@ -83,6 +83,12 @@ Child Start(const std::string& folder, const Launch& launch) {
     if (launch.output == Output::kPipe) dup2(out[1], 1);
     if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
     if (launch.output == Output::kClosed) close(1);
+    if (launch.output == Output::kBrokenPipe) {
+      int broken[2];
+      if (pipe(broken) != 0) _exit(126);
+      close(broken[0]);
+      dup2(broken[1], 1);
+    }
     if (launch.closeInput) close(0);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
       if (fd > 2) close(fd);
@@ -303,6 +309,7 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
   } cases[] = {
       {"standard output closed", Output::kClosed, ErrorNumberForErrno(EBADF)},
       {"/dev/full", Output::kFull, errors::kDiskFull},
+      {"broken pipe", Output::kBrokenPipe, ErrorNumberForErrno(EPIPE)},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -310,9 +317,15 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     Launch launch;
     launch.output = c.output;
     const Outcome outcome = RunZymbles(folder.Path(), launch);
-    EXPECT_TRUE(outcome.exited) << c.what;
-    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
-    EXPECT_EQ(outcome.err, ErrorMessage(c.error)) << c.what;
+    // A broken pipe may also end the run silently, by its signal, as Unix tools do.
+    if (c.output == Output::kBrokenPipe && !outcome.exited) {
+      EXPECT_EQ(outcome.code, SIGPIPE) << c.what;
+      EXPECT_EQ(outcome.err, "") << c.what;
+    } else {
+      EXPECT_TRUE(outcome.exited) << c.what;
+      EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+      EXPECT_EQ(outcome.err, ErrorMessage(c.error)) << c.what;
+    }
     EXPECT_EQ(folder.Read("zymble.dat"), Image()) << c.what;
   }
 }
