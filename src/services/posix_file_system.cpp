@@ -67,10 +67,9 @@ class PosixFile : public File {
   std::uint64_t length_;
 };
 
-}  // namespace
-
-std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
-  const std::string path(name);
+// Opens an existing regular file without creating it, for reading and writing or else
+// for reading only, and waits for its exclusive lock.
+std::unique_ptr<File> OpenAndLock(const std::string& path, struct stat& status) {
   // Never O_CREAT; O_NONBLOCK so that a FIFO or a device cannot hold the open.
   constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   bool writable = true;
@@ -89,7 +88,6 @@ std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
     if (moved < 0) throw RunError(ErrorNumberForErrno(failure));
     fd = moved;
   }
-  struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
     throw RunError(errors::kPathFileAccessError);
@@ -99,6 +97,24 @@ std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
     if (errno != EINTR) RaiseForErrno();
   }
   return file;
+}
+
+}  // namespace
+
+std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
+  const std::string path(name);
+  // A catalogue rebuilt while this run waited for the lock was renamed over the one it
+  // opened: open the new one, or the run would show and save into the old copy.
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    struct stat status {};
+    auto file = OpenAndLock(path, status);
+    struct stat named {};
+    if (attempt == kAttempts ||
+        (stat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino)) {
+      return file;
+    }
+  }
 }
 
 std::vector<std::string> PosixFileSystem::ListNames() {

@@ -1,8 +1,13 @@
 // zymbles end to end: the built program on fixture catalogues in temporary folders.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "catalogue/catalogue_format.h"
 #include "errors/error_trap.h"
@@ -88,6 +93,25 @@ TEST(ZymblesRun, FindsTheCatalogueIgnoringCaseAndUpdatesItInPlace) {
   EXPECT_EQ(result.out, EntryOutput("Stem1", "Entry number 1"));
   EXPECT_EQ(folder.Read("ZYMBLE.DAT").substr(0, 6), "00 4 1");
   EXPECT_FALSE(std::filesystem::exists(folder.File("zymble.dat")));
+}
+
+TEST(ZymblesRun, CatalogueReplacedWhileTheRunWaitsForTheLockIsReadAnew) {
+  TempFolder folder;
+  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, {{"Old", "old"}, {"Older", "older"}}));
+  const int held = open(folder.File("zymble.dat").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  testing::RunResult result;
+  std::thread run([&] { result = RunProgram(ZYMBLES_BIN, folder.Path(), {}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A rebuild writes a new file and renames it over the one the run has open.
+  folder.Write("zymble.new", CatalogueImage(2, kIncrementing, {{"New", "new"}, {"Newer", "newer"}, {"Newest", "newest"}}));
+  ASSERT_EQ(rename(folder.File("zymble.new").c_str(), folder.File("zymble.dat").c_str()), 0);
+  close(held);
+  run.join();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, EntryOutput("Newer", "newer"));
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 3 0");
 }
 
 TEST(ZymblesRun, PauseWaitsItsTimeOrEndsOnAKey) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,15 @@ RunResult RunProgram(const std::string& program, const std::string& folder, cons
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     setenv("TZ", "UTC", 1);
+    signal(SIGPIPE, SIG_DFL);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  // A program that ends without reading all its input must not take the test down with it.
+  signal(SIGPIPE, SIG_IGN);
   std::size_t written = 0;
   while (written < input.size()) {
     const ssize_t n = write(in[1], input.data() + written, input.size() - written);
