@@ -1,6 +1,7 @@
 // Fuzz target: a whole normal run (load, check, display, advance, save) on an arbitrary catalogue image.
 // The first byte picks the options: bit 0 a read-only file, bit 1 the upper-case name,
-// bit 2 a "/P" pause, bits 3 to 7 the clock's second; the rest is the file.
+// bit 2 a "/P" pause, bit 3 a display that cannot be written (a full disk), bits 4 to 7
+// the clock's second; the rest is the file.
 #include <cstdint>
 #include <string>
 
@@ -19,18 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool writable = (options & 1) == 0;
   const std::string name = (options & 2) ? "ZYMBLE.DAT" : std::string(kCatalogueName);
   const std::string tail = (options & 4) ? "/P3" : "";
-  const int second = static_cast<int>(options >> 3) % 60;
+  const bool displayFails = (options & 8) != 0;
+  const int second = static_cast<int>(options >> 4) * 3;
 
   MemoryFileSystem files;
   const auto file = files.Add(name, image, writable);
   MemoryScreen screen;
+  if (displayFails) screen.failFlushWith = errors::kDiskFull;
   ScriptedKeyboard keyboard;
   FixedClock clock(std::string("23:59:") + static_cast<char>('0' + second / 10) + static_cast<char>('0' + second % 10));
   Services services{files, screen, keyboard, clock};
   const int status = Main(tail, services);
 
-  // The run completes exactly when the state loads, the entry's bytes all unscramble
-  // and the file may be written.
+  // The run completes exactly when the state loads, the entry's bytes all unscramble,
+  // the display reaches the screen and the file may be written. A display that cannot
+  // be written leaves the position where it was.
   const fuzzing::Loaded loaded = fuzzing::TryLoad(image);
   bool entryReadable = loaded.ok;
   if (loaded.ok) {
@@ -39,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (static_cast<unsigned char>(image[i]) > kScrambleKey) entryReadable = false;
     }
   }
-  Require(status == (entryReadable && writable ? 0 : kFailureStatus));
+  Require(status == (entryReadable && writable && !displayFails ? 0 : kFailureStatus));
   Require(screen.messages.empty() == (status == 0));
-  if (entryReadable && !writable) Require(screen.messages == ErrorMessage(errors::kPathFileAccessError));
+  if (entryReadable && displayFails) Require(screen.messages == ErrorMessage(errors::kDiskFull));
+  if (entryReadable && !displayFails && !writable) Require(screen.messages == ErrorMessage(errors::kPathFileAccessError));
 
   fuzzing::RequireOnlyTheHeaderChanged(image, *file);
   Require(file->writes.size() == (status == 0 ? 1u : 0u));
