@@ -183,6 +183,7 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
       {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }},
       {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }},
       {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); }},
+      {"link to a device", [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.File("zymble.dat")); }},
       {"link to a folder", [](const TempFolder& f) {
          fs::create_directory(f.File("sub"));
          fs::create_symlink(f.File("sub"), f.File("ZYMBLE.DAT"));
