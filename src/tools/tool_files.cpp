@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -115,23 +116,29 @@ std::string ReadSourceText(const std::string& name) {
   return text;
 }
 
-void ReplaceWholeFile(const std::string& target, std::string_view bytes) {
+void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
+  // A catalogue reached through a symbolic link is replaced where it lives, keeping the link.
+  std::string target = name;
+  if (char* resolved = realpath(name.c_str(), nullptr)) {
+    target = resolved;
+    free(resolved);
+  }
   const std::string folder = FolderOf(target);
   std::string pattern = (folder == "/" ? "" : folder) + "/." + BaseOf(target) + ".new-XXXXXX";
   std::vector<char> temporary(pattern.begin(), pattern.end());
   temporary.push_back('\0');
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) throw ToolFailure(SystemError(target) + " (making a temporary file in " + folder + ")");
+  if (fd < 0) throw ToolFailure(SystemError(name) + " (making a temporary file in " + folder + ")");
   int failure = 0;
   if (fchmod(fd, NewFileMode(target)) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0) failure = errno;
   if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure != 0) {
     unlink(temporary.data());
     errno = failure;
-    throw ToolFailure(SystemError(target));
+    throw ToolFailure(SystemError(name));
   }
   if (rename(temporary.data(), target.c_str()) != 0) {
-    const std::string message = SystemError(target);
+    const std::string message = SystemError(name);
     unlink(temporary.data());
     throw ToolFailure(message);
   }

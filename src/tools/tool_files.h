@@ -29,6 +29,6 @@ std::string ReadSourceText(const std::string& name);
 // target, so no reader ever sees a half-written file. The new file takes the old one's
 // permissions, or the usual ones for a new file. On failure the temporary file is
 // removed and ToolFailure raised; target is left as it was.
-void ReplaceWholeFile(const std::string& target, std::string_view bytes);
+void ReplaceWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace zymbles

@@ -170,6 +170,18 @@ TEST(ZymbledatBuild, UpdatesACatalogueNamedInAnotherCaseInPlace) {
   EXPECT_EQ(folder.Read("ZYMBLE.DAT"), CatalogueImage(2, kRandom, {{"One", "1"}, {"Two", "2"}}));
 }
 
+TEST(ZymbledatBuild, ReplacesALinkedCatalogueWhereItLivesAndKeepsTheLink) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("store"));
+  folder.Write("store/real.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+  std::filesystem::create_symlink("store/real.dat", folder.File("zymble.dat"));
+  folder.Write("src.txt", "One\t1\nTwo\t2\n");
+  ASSERT_EQ(Tool(folder, {"build", "src.txt"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("zymble.dat")));
+  EXPECT_EQ(folder.Read("store/real.dat"), CatalogueImage(1, kIncrementing, {{"One", "1"}, {"Two", "2"}}));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"store", "src.txt", "zymble.dat"}));
+}
+
 TEST(ZymbledatState, PrintsTheStateAndWritesOnlyTheHeader) {
   TempFolder folder;
   const std::string image = CatalogueImage(3, kIncrementing, NumberedEntries(12));
