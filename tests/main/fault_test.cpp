@@ -424,5 +424,31 @@ TEST(Faults, MenuWithStandardInputClosedEndsAsFive) {
   EXPECT_EQ(folder.Read("zymble.dat"), Image());
 }
 
+TEST(Faults, RunStartedWhileTheMenuIsOpenWaitsAndShowsWhatTheMenuSaved) {
+  TempFolder folder;
+  folder.Write("zymble.dat", Image());
+  Launch menuLaunch{{"/S"}, "zz"};
+  menuLaunch.keepInputOpen = true;
+  Child menu = Start(folder.Path(), menuLaunch);
+  Outcome menuOutcome;
+  const auto deadline = Clock::now() + kDeadline;
+  ASSERT_TRUE(Collect(menu, menuOutcome, "Current Zymble # is  3 ", deadline)) << menuOutcome.out;
+
+  Child run = Start(folder.Path(), {});
+  usleep(300 * 1000);
+  int status = 0;
+  EXPECT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the run must wait for the menu's lock";
+  ASSERT_EQ(write(menu.in, "4", 1), 1);
+  close(menu.in);
+  menu.in = -1;
+  Reap(menu, menuOutcome, deadline);
+  Outcome runOutcome;
+  Reap(run, runOutcome, deadline);
+  EXPECT_EQ(menuOutcome.code, 0);
+  EXPECT_EQ(runOutcome.code, 0);
+  EXPECT_EQ(runOutcome.out, Shown(3));
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 1 0");
+}
+
 }  // namespace
 }  // namespace zymbles
