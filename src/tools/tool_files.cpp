@@ -2,6 +2,7 @@
 #include "tools/tool_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,13 +125,24 @@ void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
     free(resolved);
   }
   const std::string folder = FolderOf(target);
+  // Ctrl-C and the like wait until the temporary file is renamed or removed, so none is left behind.
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  struct Unblock {
+    const sigset_t& previous;
+    ~Unblock() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+  } unblock{previous};
   std::string pattern = (folder == "/" ? "" : folder) + "/." + BaseOf(target) + ".new-XXXXXX";
   std::vector<char> temporary(pattern.begin(), pattern.end());
   temporary.push_back('\0');
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw ToolFailure(SystemError(name) + " (making a temporary file in " + folder + ")");
   int failure = 0;
-  if (fchmod(fd, NewFileMode(target)) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0) failure = errno;
+  // The new bytes reach the disk before the rename, so after a crash the name holds the old
+  // catalogue or the new one, whole; the folder is not synced, at worst the old one stays.
+  if (fchmod(fd, NewFileMode(target)) != 0 || !WriteAll(fd, bytes) || fdatasync(fd) != 0) failure = errno;
   if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure != 0) {
     unlink(temporary.data());
@@ -141,12 +153,6 @@ void ReplaceWholeFile(const std::string& name, std::string_view bytes) {
     const std::string message = SystemError(name);
     unlink(temporary.data());
     throw ToolFailure(message);
-  }
-  // The rename itself reaches the disk with the folder's own flush.
-  const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    fsync(folderFd);
-    close(folderFd);
   }
 }
 
