@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "catalogue/find_catalogue.h"
+#include "services/posix_console.h"
 #include "services/run_error.h"
 #include "tools/tool_failure.h"
 
@@ -30,18 +31,6 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
 }
 
 mode_t NewFileMode(const std::string& target) {
