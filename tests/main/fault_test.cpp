@@ -1,8 +1,9 @@
-// zymbles end to end when things go wrong: odd catalogue files, a read-only file, unwritable
-// output, many runs at once, and signals while the menu waits.
+// zymbles end to end when things go wrong: odd catalogue files, a read-only file, closed or
+// unwritable standard streams, many runs at once, the lock, and signals while the menu waits.
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,7 +35,6 @@ using testing::NumberedEntries;
 using testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 
-constexpr uid_t kNobody = 65534;
 constexpr auto kDeadline = std::chrono::seconds(20);
 
 enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
@@ -67,14 +67,26 @@ struct Child {
 
 // As root, permission bits do not stop a write, so the child gives up root for nobody;
 // otherwise the file's mode 0444 is enough.
-void DropPrivilegesForReadOnly() {
+struct Nobody {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+  Nobody() {
+    if (const passwd* entry = getpwnam("nobody")) {
+      uid = entry->pw_uid;
+      gid = entry->pw_gid;
+    }
+  }
+};
+
+void DropPrivilegesForReadOnly(const Nobody& nobody) {
   if (geteuid() != 0) return;
-  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+  if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0) _exit(126);
 }
 
 Child Start(const std::string& folder, const Launch& launch) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  const Nobody nobody;
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -94,7 +106,7 @@ Child Start(const std::string& folder, const Launch& launch) {
       if (fd > 2) close(fd);
     }
     if (chdir(folder.c_str()) != 0) _exit(127);
-    if (launch.readOnly) DropPrivilegesForReadOnly();
+    if (launch.readOnly) DropPrivilegesForReadOnly(nobody);
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
