@@ -90,6 +90,7 @@ Child Start(const std::string& folder, const Launch& launch) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(in[0], 0);
     dup2(err[1], 2);
     if (launch.output == Output::kPipe) dup2(out[1], 1);
@@ -118,6 +119,8 @@ Child Start(const std::string& folder, const Launch& launch) {
   close(out[1]);
   close(err[1]);
   Child child{pid, in[1], out[0], err[0]};
+  // A program that ends without reading its input must not end the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
   if (!launch.input.empty() && write(child.in, launch.input.data(), launch.input.size()) < 0) {
     throw std::runtime_error("write");
   }
