@@ -17,8 +17,6 @@ namespace {
 // How long the rest of a sequence may take after its first bytes (a lone Escape waits this long).
 constexpr int kSequenceWaitMs = 75;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 // Set by the handlers, read by the waits. The handlers also write a byte into the wake pipe,
 // so a signal that comes just before a wait begins still ends it.
 volatile sig_atomic_t endSignal = 0;
