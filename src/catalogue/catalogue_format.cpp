@@ -36,34 +36,54 @@ std::int16_t EntryCountForLength(std::uint64_t length) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(length / kRecordLength - 2));
 }
 
-std::string Unscramble(std::string_view stored) {
-  std::string codes(stored.size(), '\0');
+namespace {
+
+// Writes kScrambleKey - b for each byte b of in to out; returns false when a byte lies
+// above the key (only 255 does), which stands for no character.
+bool MapBytes(std::string_view in, char* out) {
   std::size_t i = 0;
   // Eight bytes at a time. Only the byte 255 lies above the key, so for any other bytes the
   // subtraction of the word never borrows from one byte into the next.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   bool above = false;
-  for (; i + 8 <= stored.size(); i += 8) {
+  for (; i + 8 <= in.size(); i += 8) {
     std::uint64_t word;
-    std::memcpy(&word, stored.data() + i, 8);
+    std::memcpy(&word, in.data() + i, 8);
     const std::uint64_t inverted = ~word;  // a byte 255 turns into 0
     above |= ((inverted - kOnes) & ~inverted & kHighBits) != 0;
     word = kOnes * kScrambleKey - word;
-    std::memcpy(codes.data() + i, &word, 8);
+    std::memcpy(out + i, &word, 8);
   }
-  for (; i < stored.size(); ++i) {
-    const int code = kScrambleKey - static_cast<unsigned char>(stored[i]);
+  for (; i < in.size(); ++i) {
+    const int code = kScrambleKey - static_cast<unsigned char>(in[i]);
     above |= code < 0;
-    codes[i] = static_cast<char>(code);
+    out[i] = static_cast<char>(code);
   }
-  if (above) throw RunError(errors::kIllegalFunctionCall);
+  return !above;
+}
+
+}  // namespace
+
+std::string Unscramble(std::string_view stored) {
+  std::string codes(stored.size(), '\0');
+  if (!MapBytes(stored, codes.data())) throw RunError(errors::kIllegalFunctionCall);
   return codes;
 }
 
 std::string Scramble(std::string_view codes) {
   // The mapping is its own inverse; only code 255 has no stored form.
   return Unscramble(codes);
+}
+
+void AppendScrambledField(std::string& out, std::string_view codes, std::size_t width) {
+  codes = codes.substr(0, width);
+  const std::size_t start = out.size();
+  out.resize(start + width, static_cast<char>(kScrambleKey - ' '));
+  if (!MapBytes(codes, out.data() + start)) {
+    out.resize(start);
+    throw RunError(errors::kIllegalFunctionCall);
+  }
 }
 
 }  // namespace zymbles

@@ -55,5 +55,7 @@ std::int16_t EntryCountForLength(std::uint64_t length);
 std::string Unscramble(std::string_view stored);
 // The stored form of text in codes 0 to 254 (the inverse of Unscramble).
 std::string Scramble(std::string_view codes);
+// Appends codes as a stored field of width bytes: cut or filled with blanks, then scrambled.
+void AppendScrambledField(std::string& out, std::string_view codes, std::size_t width);
 
 }  // namespace zymbles

@@ -12,10 +12,10 @@ std::string BuildCatalogueImage(const std::vector<SourceEntry>& entries, HeaderS
   std::string image(header.bytes.data(), kRecordLength);
   image.reserve((entries.size() + 2) * kRecordLength);
   for (const SourceEntry& entry : entries) {
-    image += Scramble(FixedField(entry.stem, kNameLength));
-    image += Scramble(FixedField(entry.description, kTextLength));
+    AppendScrambledField(image, entry.stem, kNameLength);
+    AppendScrambledField(image, entry.description, kTextLength);
   }
-  image += Scramble(std::string(kRecordLength, ' '));
+  AppendScrambledField(image, "", kRecordLength);
   return image;
 }
 

@@ -19,7 +19,8 @@ std::string CodePointName(char32_t codePoint) {
   return name;
 }
 
-bool IsOwnCode(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && kCp437ToUnicode[byte] == byte; }
+// Printable ASCII: code page 437 shows codes 32 to 126 as themselves.
+bool IsOwnCode(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
 // Translates one field to codes; on failure fills problem and returns false.
 bool FieldCodes(std::string_view text, std::string_view fieldName, std::size_t width, std::string& codes,

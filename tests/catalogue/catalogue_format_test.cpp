@@ -103,5 +103,14 @@ TEST(Scramble, IsItsOwnInverseAndRefusesByte255) {
   }
 }
 
+TEST(Scramble, AppendedFieldIsCutOrFilledToItsWidth) {
+  std::string out = "x";
+  AppendScrambledField(out, "Tea", kNameLength);
+  AppendScrambledField(out, std::string(80, 'a'), kTextLength);
+  EXPECT_EQ(out, "x" + Scramble(FixedField("Tea", kNameLength)) + Scramble(std::string(kTextLength, 'a')));
+  EXPECT_THROW(AppendScrambledField(out, "ok\xff", kNameLength), RunError);
+  EXPECT_EQ(out.size(), 1 + kRecordLength);
+}
+
 }  // namespace
 }  // namespace zymbles
