@@ -21,23 +21,15 @@ std::string Range(long high) { return "1 to " + std::to_string(high); }
 
 // The existing target of a build, locked, or nothing when there is none yet.
 OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSystem& fileSystem) {
-  OpenedCatalogue target;
   try {
-    if (name) {
-      target.name = *name;
-      target.file = fileSystem.OpenLocked(*name);
-    } else {
-      target.file = OpenCatalogueFile(fileSystem, &target.name);
-    }
+    return OpenNamedOrFound(name, fileSystem);
   } catch (const RunError& error) {
     if (error.Number() != errors::kFileNotFound) {
       throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error.Number()) +
                         "; nothing written");
     }
-    target.name = name ? *name : std::string(kCatalogueName);
-    target.file.reset();
   }
-  return target;
+  return {name ? *name : std::string(kCatalogueName), nullptr};
 }
 
 CatalogueRecord ReadHeader(File& file) {

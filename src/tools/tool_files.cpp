@@ -58,22 +58,26 @@ std::string FileErrorText(int number) {
   }
 }
 
-OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem) {
+OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem) {
   OpenedCatalogue opened;
+  if (name) {
+    opened.name = *name;
+    opened.file = fileSystem.OpenLocked(*name);
+  } else {
+    opened.file = OpenCatalogueFile(fileSystem, &opened.name);
+  }
+  return opened;
+}
+
+OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem) {
   try {
-    if (name) {
-      opened.name = *name;
-      opened.file = fileSystem.OpenLocked(*name);
-    } else {
-      opened.file = OpenCatalogueFile(fileSystem, &opened.name);
-    }
+    return OpenNamedOrFound(name, fileSystem);
   } catch (const RunError& error) {
     if (!name && error.Number() == errors::kFileNotFound) {
       throw ToolFailure("no " + std::string(kCatalogueName) + " in this folder (looked for it in any case)");
     }
     throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error.Number()));
   }
-  return opened;
 }
 
 std::string ReadWholeFile(File& file) {

@@ -15,8 +15,11 @@ struct OpenedCatalogue {
   std::unique_ptr<File> file;  // exclusively locked until closed
 };
 
-// Opens the named catalogue, or, with no name, the one the program would open in the
-// current folder. Raises ToolFailure naming the file.
+// Opens and locks the named catalogue, or, with no name, the one the program would open
+// in the current folder. Failures raise the numbered RunError of the file services.
+OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem);
+
+// As OpenNamedOrFound, raising ToolFailure naming the file instead.
 OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem);
 
 // Every byte of an open file.
