@@ -12,13 +12,9 @@ Catalogue LoadCatalogue(FileSystem& fileSystem) {
   catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
   catalogue.file->ReadAt(0, catalogue.record.bytes.data(), kRecordLength);
   const HeaderState state = DecodeHeader(catalogue.record);
+  if (!StateFits(state, catalogue.entryCount)) throw CatalogueDamaged();
   catalogue.currentEntry = state.currentEntry;
   catalogue.method = state.method;
-  // An entry below 1 is damage too: 0 would show the header record as an entry.
-  if (catalogue.entryCount < catalogue.currentEntry || catalogue.currentEntry < 1 || catalogue.method > kRandom ||
-      catalogue.method < kIncrementing) {
-    throw CatalogueDamaged();
-  }
   return catalogue;
 }
 

@@ -32,6 +32,11 @@ HeaderState DecodeHeader(const CatalogueRecord& header) {
   return state;
 }
 
+bool StateFits(HeaderState state, int entryCount) {
+  return state.currentEntry >= 1 && state.currentEntry <= entryCount && state.method >= kIncrementing &&
+         state.method <= kRandom;
+}
+
 std::int16_t EntryCountForLength(std::uint64_t length) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(length / kRecordLength - 2));
 }

@@ -46,6 +46,9 @@ struct HeaderState {
 };
 // Reads the entry number and the method back from a header record (errors 6, 13).
 HeaderState DecodeHeader(const CatalogueRecord& header);
+// True when the state is sound for a catalogue of entryCount entries: a known method and
+// an entry from 1 to the count (a stored 0 would show the header record as an entry).
+bool StateFits(HeaderState state, int entryCount);
 
 // entryCount from the file's length: whole records less the header and the trailing
 // record, kept as the low 16 bits, so it may be negative.

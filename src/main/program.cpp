@@ -19,7 +19,7 @@ constexpr int kSignalStatusBase = 128;
 // The run up to its end; returns the signal that cut it short, or 0.
 int RunToEnd(std::string_view commandTail, Services& services) {
   Catalogue catalogue = LoadCatalogue(services.files);
-  if (commandTail.find("/S") != std::string_view::npos) {
+  if (WantsSetupMenu(commandTail)) {
     if (const int signal = RunSetupMenu(catalogue, services.console, services.keyboard)) return signal;
   } else {
     ShowEntry(catalogue, services.console);
@@ -33,6 +33,8 @@ int RunToEnd(std::string_view commandTail, Services& services) {
 }
 
 }  // namespace
+
+bool WantsSetupMenu(std::string_view commandTail) { return commandTail.find("/S") != std::string_view::npos; }
 
 std::string CommandTail(const std::vector<std::string>& arguments) {
   std::string tail;

@@ -22,6 +22,9 @@ struct Services {
 // The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
 std::string CommandTail(const std::vector<std::string>& arguments);
 
+// Whether the tail asks for the setup menu ("/S" anywhere in it).
+bool WantsSetupMenu(std::string_view commandTail);
+
 // Waits as "/P" in the tail asks, or returns at once. Returns the number of a signal
 // that ended the wait, else 0.
 int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);

@@ -28,7 +28,7 @@ bool MenuFitsTheTerminal() {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
   const std::string commandTail = zymbles::CommandTail(arguments);
-  if (commandTail.find("/S") != std::string::npos && !MenuFitsTheTerminal()) return zymbles::kFailureStatus;
+  if (zymbles::WantsSetupMenu(commandTail) && !MenuFitsTheTerminal()) return zymbles::kFailureStatus;
   zymbles::PosixFileSystem files;
   zymbles::PosixConsole console;
   zymbles::PosixKeyboard keyboard;

@@ -40,9 +40,4 @@ std::optional<HeaderState> ReadableState(const CatalogueRecord& header) {
   }
 }
 
-bool StateFits(HeaderState state, int entryCount) {
-  return state.currentEntry >= 1 && state.currentEntry <= entryCount && state.method >= kIncrementing &&
-         state.method <= kRandom;
-}
-
 }  // namespace zymbles

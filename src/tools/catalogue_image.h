@@ -27,7 +27,4 @@ CatalogueRecord ImageHeader(std::string_view image);
 // The saved state, when the header can be read at all (it may still be out of range).
 std::optional<HeaderState> ReadableState(const CatalogueRecord& header);
 
-// True when the program accepts this state for a catalogue of entryCount entries.
-bool StateFits(HeaderState state, int entryCount);
-
 }  // namespace zymbles
