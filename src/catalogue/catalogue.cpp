@@ -2,7 +2,7 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/find_catalogue.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 

@@ -2,19 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 
 #include "catalogue/catalogue_format.h"
+#include "errors/catalogue_damaged.h"
 #include "services/file_system.h"
 
 namespace zymbles {
-
-// Raised by LoadCatalogue when the saved state is out of range; reported with its own message.
-class CatalogueDamaged : public std::exception {
- public:
-  const char* what() const noexcept override { return "catalogue damaged"; }
-};
 
 struct Catalogue {
   std::unique_ptr<File> file;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "services/numbers.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "catalogue/catalogue_format.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 namespace {

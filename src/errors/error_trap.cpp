@@ -2,7 +2,7 @@
 #include "errors/error_trap.h"
 
 #include "services/numbers.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 namespace {
@@ -19,34 +19,6 @@ void TabTo(std::string& message, std::size_t column) {
 }
 
 }  // namespace
-
-ErrorClass ClassOfError(int number) {
-  switch (number) {
-    case errors::kOutOfMemory:
-      return ErrorClass::kMemory;
-    case 9:
-    case 11:
-    case 13:
-    case 14:
-    case 54:
-    case 55:
-    case 59:
-    case 62:
-      return ErrorClass::kDamagedFile;
-    case 52:
-    case 53:
-    case 57:
-    case 64:
-    case 70:
-    case 71:
-    case 72:
-    case 75:
-    case 76:
-      return ErrorClass::kNoAccess;
-    default:
-      return ErrorClass::kUnexpected;
-  }
-}
 
 std::string ErrorMessage(int number) {
   std::string message;

@@ -9,7 +9,7 @@
 #include "screens/entry_display.h"
 #include "screens/setup_menu.h"
 #include "selection/advance_selection.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 namespace {

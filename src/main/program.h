@@ -5,19 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "services/clock.h"
-#include "services/console.h"
-#include "services/file_system.h"
 #include "services/keyboard.h"
+#include "services/services.h"
 
 namespace zymbles {
-
-struct Services {
-  FileSystem& files;
-  Console& console;
-  Keyboard& keyboard;
-  Clock& clock;
-};
 
 // The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
 std::string CommandTail(const std::vector<std::string>& arguments);

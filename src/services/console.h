@@ -8,6 +8,11 @@ namespace zymbles {
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
+struct ScreenSize {
+  int columns = 0;
+  int rows = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;

@@ -1,4 +1,5 @@
-// The files the program uses: an existing catalogue, opened for records, and the folder's names.
+// The files the programs use: an existing catalogue opened for records, the folder's names,
+// whole files read and written for zymbledat. Every failure raises a RunError.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,22 @@ class File {
  public:
   virtual ~File() = default;
 
+  // The length in bytes when the file was opened, or when it was last locked again.
   virtual std::uint64_t Length() = 0;
   // Reads length bytes at offset; bytes past the end of the file read as zero.
   virtual void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) = 0;
   // Writes all of bytes at offset; a file open for reading only raises error 75.
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
+  // Gives up the lock and keeps the file open, so that other runs may go on meanwhile.
+  virtual void Unlock() = 0;
+  // Waits for the lock again and reads the length anew. False when the name no longer
+  // leads to this file: another catalogue was put in its place meanwhile.
+  virtual bool Relock() = 0;
+  // Puts bytes in the place of the whole file at once, while the lock is held: a new file
+  // beside the one the name leads to (through symbolic links), flushed to the disk, with
+  // this file's permissions, renamed over it. Readers see the old file or the new one,
+  // whole. This object still stands for the old file; close it afterwards.
+  virtual void ReplaceWhole(std::string_view bytes) = 0;
   // Closes the file, which also gives up its lock. Closing twice does nothing.
   virtual void Close() = 0;
 };
@@ -26,12 +38,18 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing regular file in the current folder, never creating one: for
-  // reading and writing, else for reading only. The file is locked exclusively
-  // (an advisory lock) until it is closed. Failures raise numbered errors.
+  // Opens an existing regular file, never creating one: for reading and writing, else
+  // for reading only. The file is locked exclusively (an advisory lock) until it is
+  // closed. A name that was replaced while the lock was awaited is opened anew.
   virtual std::unique_ptr<File> OpenLocked(std::string_view name) = 0;
   // The names in the current folder, in no particular order.
   virtual std::vector<std::string> ListNames() = 0;
+  // Every byte of a file, or of standard input.
+  virtual std::string ReadWhole(std::string_view name) = 0;
+  virtual std::string ReadStandardInput() = 0;
+  // Makes a file of this name holding bytes, in the way File::ReplaceWhole does, with the
+  // permissions a new file usually gets; for a name where no file stood when it was looked for.
+  virtual void CreateWhole(std::string_view name, std::string_view bytes) = 0;
 };
 
 }  // namespace zymbles

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 namespace {

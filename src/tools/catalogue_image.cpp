@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 

@@ -6,9 +6,10 @@
 #include <new>
 #include <optional>
 
-#include "services/run_error.h"
+#include "errors/run_error.h"
 #include "tools/tool_commands.h"
 #include "tools/tool_failure.h"
+#include "tools/tool_files.h"
 
 #ifndef ZYMBLES_VERSION
 #define ZYMBLES_VERSION "unknown"
@@ -164,7 +165,7 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
     err << "zymbledat: " << failure.what() << '\n';
     return failure.Status();
   } catch (const RunError& error) {
-    err << "zymbledat: " << FileErrorText(error.Number()) << '\n';
+    err << "zymbledat: " << FileErrorText(error) << '\n';
   } catch (const std::bad_alloc&) {
     err << "zymbledat: out of memory\n";
   }

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "catalogue/find_catalogue.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 #include "tools/catalogue_check.h"
 #include "tools/catalogue_image.h"
 #include "tools/source_form.h"
@@ -25,7 +25,7 @@ OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSyst
     return OpenNamedOrFound(name, fileSystem);
   } catch (const RunError& error) {
     if (error.Number() != errors::kFileNotFound) {
-      throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error.Number()) +
+      throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error) +
                         "; nothing written");
     }
   }
@@ -53,7 +53,7 @@ std::optional<int> MethodForName(std::string_view name) {
 
 int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& err) {
   const std::string sourceName = options.source == "-" ? "(standard input)" : options.source;
-  const ParsedSource parsed = ParseSource(ReadSourceText(options.source));
+  const ParsedSource parsed = ParseSource(ReadSourceText(options.source, fileSystem));
   if (!parsed.problems.empty()) {
     for (const SourceProblem& problem : parsed.problems) {
       err << sourceName;
@@ -77,7 +77,7 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
   }
   if (options.entry) state.currentEntry = static_cast<std::int16_t>(*options.entry);
   if (options.method) state.method = static_cast<std::int16_t>(*options.method);
-  ReplaceWholeFile(target.name, BuildCatalogueImage(parsed.entries, state));
+  ReplaceCatalogue(target, BuildCatalogueImage(parsed.entries, state), fileSystem);
   if (target.file) target.file->Close();
   return 0;
 }
@@ -135,7 +135,7 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
     try {
       catalogue.file->WriteAt(0, {header.bytes.data(), kRecordLength});
     } catch (const RunError& error) {
-      throw ToolFailure(catalogue.name + ": " + FileErrorText(error.Number()));
+      throw ToolFailure(catalogue.name + ": " + FileErrorText(error));
     }
   }
   catalogue.file->Close();

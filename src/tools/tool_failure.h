@@ -19,7 +19,4 @@ class ToolFailure : public std::runtime_error {
   int status_;
 };
 
-// A short text for a numbered error that a file service raised ("File not found").
-std::string FileErrorText(int number);
-
 }  // namespace zymbles

@@ -6,14 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "errors/run_error.h"
 #include "services/file_system.h"
 
 namespace zymbles {
 
 struct OpenedCatalogue {
   std::string name;
-  std::unique_ptr<File> file;  // exclusively locked until closed
+  std::unique_ptr<File> file;  // exclusively locked until closed; none for a build's new file
 };
+
+// The words for a file service's failure: the system's own, else the error's name.
+std::string FileErrorText(const RunError& error);
 
 // Opens and locks the named catalogue, or, with no name, the one the program would open
 // in the current folder. Failures raise the numbered RunError of the file services.
@@ -26,12 +30,10 @@ OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSy
 std::string ReadWholeFile(File& file);
 
 // The source text from a file, or from standard input for "-". Raises ToolFailure.
-std::string ReadSourceText(const std::string& name);
+std::string ReadSourceText(const std::string& name, FileSystem& fileSystem);
 
-// Writes bytes to a new file beside target, flushes it to the disk and renames it over
-// target, so no reader ever sees a half-written file. The new file takes the old one's
-// permissions, or the usual ones for a new file. On failure the temporary file is
-// removed and ToolFailure raised; target is left as it was.
-void ReplaceWholeFile(const std::string& name, std::string_view bytes);
+// Puts bytes in the place of the target at once (see File::ReplaceWhole), or makes it when
+// it did not exist. On failure the target is left as it was and ToolFailure raised.
+void ReplaceCatalogue(OpenedCatalogue& target, std::string_view bytes, FileSystem& fileSystem);
 
 }  // namespace zymbles

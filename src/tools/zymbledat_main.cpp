@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "services/posix_file_system.h"
+#ifdef _WIN32
+#include "windows/system_services.h"
+#else
+#include "posix/system_services.h"
+#endif
 #include "tools/command_line.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
-  zymbles::PosixFileSystem files;
-  const int status = zymbles::RunZymbledat(arguments, files, std::cout, std::cerr);
+  zymbles::SystemServices system;
+  const int status = zymbles::RunZymbledat(arguments, system.files, std::cout, std::cerr);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "zymbledat: standard output could not be written\n";

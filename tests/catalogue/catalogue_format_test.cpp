@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/run_error.h"
+#include "errors/run_error.h"
 #include "support/catalogue_images.h"
 
 namespace zymbles {

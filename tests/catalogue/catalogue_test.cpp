@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/memory_file_system.h"
-#include "services/run_error.h"
+#include "support/memory_file_system.h"
+#include "errors/run_error.h"
 #include "support/catalogue_images.h"
 
 namespace zymbles {

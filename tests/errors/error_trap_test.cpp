@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/memory_screen.h"
+#include "support/memory_screen.h"
 
 namespace zymbles {
 namespace {

@@ -8,8 +8,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_format.h"
 #include "services/cp437.h"
-#include "services/memory_file_system.h"
-#include "services/run_error.h"
+#include "support/memory_file_system.h"
+#include "errors/run_error.h"
 
 namespace zymbles::fuzzing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/key_decoder.h"
+#include "posix/key_decoder.h"
 
 namespace {
 

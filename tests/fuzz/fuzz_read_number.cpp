@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "services/numbers.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "fuzz_checks.h"
 #include "errors/error_trap.h"
 #include "main/program.h"
-#include "services/memory_screen.h"
-#include "services/scripted_keyboard.h"
+#include "support/memory_screen.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keyboard.h"
 
 using namespace zymbles;
 using fuzzing::Require;

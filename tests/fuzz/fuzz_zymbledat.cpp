@@ -10,8 +10,9 @@
 
 #include "fuzz_checks.h"
 #include "main/program.h"
-#include "services/memory_screen.h"
-#include "services/scripted_keyboard.h"
+#include "support/memory_screen.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keyboard.h"
 #include "tools/catalogue_image.h"
 #include "tools/command_line.h"
 #include "tools/source_form.h"

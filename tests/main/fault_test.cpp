@@ -22,7 +22,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "errors/error_trap.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
 
@@ -323,9 +323,9 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     Output output;
     int error;
   } cases[] = {
-      {"standard output closed", Output::kClosed, ErrorNumberForErrno(EBADF)},
-      {"/dev/full", Output::kFull, errors::kDiskFull},
-      {"broken pipe", Output::kBrokenPipe, ErrorNumberForErrno(EPIPE)},
+      {"standard output closed", Output::kClosed, 52},
+      {"/dev/full", Output::kFull, 61},
+      {"broken pipe", Output::kBrokenPipe, 57},
   };
   for (const auto& c : cases) {
     TempFolder folder;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "services/memory_file_system.h"
-#include "services/memory_screen.h"
-#include "services/run_error.h"
+#include "support/memory_file_system.h"
+#include "support/memory_screen.h"
+#include "errors/run_error.h"
 #include "support/catalogue_images.h"
 
 namespace zymbles {

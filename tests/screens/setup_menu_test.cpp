@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "main/program.h"
-#include "services/memory_file_system.h"
-#include "services/memory_screen.h"
-#include "services/scripted_keyboard.h"
+#include "support/memory_file_system.h"
+#include "support/memory_screen.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keyboard.h"
 #include "support/catalogue_images.h"
 
 namespace zymbles {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "selection/random_source.h"
-#include "services/scripted_keyboard.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keyboard.h"
 
 namespace zymbles {
 namespace {

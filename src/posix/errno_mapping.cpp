@@ -1,7 +1,9 @@
-// Which numbered error a failed system call raises.
+// Which numbered error a failed system call raises: errno to the error table.
 #include <cerrno>
 
-#include "services/run_error.h"
+#include "posix/errno_mapping.h"
+
+#include "errors/error_numbers.h"
 
 namespace zymbles {
 

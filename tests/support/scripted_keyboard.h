@@ -1,10 +1,9 @@
-// Keyboard and clock doubles: keys from a script, a clock that always tells the same time.
+// The keyboard double: keys and other events from a script.
 #pragma once
 
 #include <deque>
 #include <string>
 
-#include "services/clock.h"
 #include "services/keyboard.h"
 
 namespace zymbles {
@@ -23,15 +22,6 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<KeyEvent> events;
   int sleeps = 0;
   int pendingSignal = 0;
-};
-
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(std::string time = "12:00:00") : time_(std::move(time)) {}
-  std::string TimeOfDay() override { return time_; }
-
- private:
-  std::string time_;
 };
 
 }  // namespace zymbles

@@ -26,7 +26,4 @@ class PosixConsole : public Console {
   bool viewportSet_ = false;
 };
 
-// Writes all of text to fd; returns false, with errno set, when it cannot.
-bool WriteAll(int fd, std::string_view text);
-
 }  // namespace zymbles

@@ -1,5 +1,5 @@
 // Keys from standard input: the terminal's bytes through the key decoder, or each byte a key.
-#include "services/posix_keyboard.h"
+#include "posix/posix_keyboard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "services/key_decoder.h"
+#include "posix/key_decoder.h"
 
 namespace zymbles {
 namespace {

@@ -1,8 +1,8 @@
 // The in-memory screen: a character grid, a cursor, wrap at column 80, scrolling in the viewport.
-#include "services/memory_screen.h"
+#include "support/memory_screen.h"
 
 #include "services/cp437.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 

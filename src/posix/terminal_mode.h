@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "services/console.h"
+
 namespace zymbles {
 
 // Keys one at a time, not echoed, while the program waits for them. Signals from the
@@ -32,12 +34,7 @@ class TerminalMode {
   bool active_ = false;
 };
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-};
-
 // The size of the terminal on fd, or nullopt when fd is no terminal or does not know its size.
-std::optional<TerminalSize> SizeOfTerminal(int fd);
+std::optional<ScreenSize> SizeOfTerminal(int fd);
 
 }  // namespace zymbles

@@ -1,12 +1,14 @@
 // Standard output as the console: one buffer, one write per flush.
-#include "services/posix_console.h"
+#include "posix/posix_console.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "services/numbers.h"
-#include "services/run_error.h"
+#include "errors/run_error.h"
+#include "posix/errno_mapping.h"
+#include "posix/write_all.h"
 
 namespace zymbles {
 namespace {
@@ -14,22 +16,6 @@ namespace {
 std::string Decimal(int value) { return TextForm(value).substr(1); }
 
 }  // namespace
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 void PosixConsole::Locate(int row, int column) {
   buffer_ += "\x1b[" + Decimal(row) + ';' + Decimal(column) + 'H';

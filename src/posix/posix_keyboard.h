@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/keyboard.h"
-#include "services/terminal_mode.h"
+#include "posix/terminal_mode.h"
 
 namespace zymbles {
 

@@ -1,5 +1,5 @@
 // Setting and restoring the terminal's key mode; asking a terminal its size.
-#include "services/terminal_mode.h"
+#include "posix/terminal_mode.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -39,11 +39,11 @@ void TerminalMode::Restore() {
   active_ = false;
 }
 
-std::optional<TerminalSize> SizeOfTerminal(int fd) {
+std::optional<ScreenSize> SizeOfTerminal(int fd) {
   struct winsize size {};
   if (isatty(fd) != 1 || ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
   if (size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
-  return TerminalSize{size.ws_col, size.ws_row};
+  return ScreenSize{size.ws_col, size.ws_row};
 }
 
 }  // namespace zymbles

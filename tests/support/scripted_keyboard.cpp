@@ -1,5 +1,5 @@
 // Keys from a script: each queued event in turn, then the end of input.
-#include "services/scripted_keyboard.h"
+#include "support/scripted_keyboard.h"
 
 namespace zymbles {
 

@@ -1,5 +1,5 @@
 // The key decoder: CSI and SS3 sequences to PC scan codes, UTF-8 to code page 437.
-#include "services/key_decoder.h"
+#include "posix/key_decoder.h"
 
 #include "services/cp437.h"
 

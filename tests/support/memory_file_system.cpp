@@ -1,22 +1,21 @@
 // The in-memory folder: files as byte strings, with their writes recorded.
-#include "services/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 #include <cstring>
 
-#include "services/run_error.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
-namespace {
 
 class MemoryFile : public File {
  public:
-  MemoryFile(std::shared_ptr<MemoryFileImage> image, const int& failWritesWith)
-      : image_(std::move(image)), failWritesWith_(failWritesWith) {
+  MemoryFile(MemoryFileSystem& folder, std::string name, std::shared_ptr<MemoryFileImage> image)
+      : folder_(folder), name_(std::move(name)), image_(std::move(image)) {
     image_->locked = true;
   }
   ~MemoryFile() override { Close(); }
 
-  std::uint64_t Length() override { return image_->bytes.size(); }
+  std::uint64_t Length() override { return length_; }
 
   void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) override {
     std::memset(buffer, 0, length);
@@ -27,10 +26,24 @@ class MemoryFile : public File {
 
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
     if (!image_->writable) throw RunError(errors::kPathFileAccessError);
-    if (failWritesWith_ != 0) throw RunError(failWritesWith_);
+    if (folder_.failWritesWith != 0) throw RunError(folder_.failWritesWith);
     image_->writes.emplace_back(offset, bytes.size());
     if (image_->bytes.size() < offset + bytes.size()) image_->bytes.resize(offset + bytes.size(), '\0');
     std::memcpy(image_->bytes.data() + offset, bytes.data(), bytes.size());
+  }
+
+  void Unlock() override { image_->locked = false; }
+
+  bool Relock() override {
+    image_->locked = true;
+    length_ = image_->bytes.size();
+    return folder_.Find(name_) == image_;
+  }
+
+  void ReplaceWhole(std::string_view bytes) override {
+    if (folder_.failWritesWith != 0) throw RunError(folder_.failWritesWith);
+    folder_.Add(name_, std::string(bytes), image_->writable);
+    ++folder_.replacements;
   }
 
   void Close() override {
@@ -39,12 +52,12 @@ class MemoryFile : public File {
   }
 
  private:
+  MemoryFileSystem& folder_;
+  std::string name_;
   std::shared_ptr<MemoryFileImage> image_;
-  const int& failWritesWith_;
+  std::uint64_t length_ = image_->bytes.size();
   bool open_ = true;
 };
-
-}  // namespace
 
 std::shared_ptr<MemoryFileImage> MemoryFileSystem::Add(const std::string& name, std::string bytes, bool writable) {
   auto image = std::make_shared<MemoryFileImage>();
@@ -63,13 +76,26 @@ std::unique_ptr<File> MemoryFileSystem::OpenLocked(std::string_view name) {
   const auto image = Find(std::string(name));
   if (!image) throw RunError(errors::kFileNotFound);
   if (!image->regular) throw RunError(errors::kPathFileAccessError);
-  return std::make_unique<MemoryFile>(image, failWritesWith);
+  return std::make_unique<MemoryFile>(*this, std::string(name), image);
 }
 
 std::vector<std::string> MemoryFileSystem::ListNames() {
   std::vector<std::string> names;
   for (const auto& [name, image] : files_) names.push_back(name);
   return names;
+}
+
+std::string MemoryFileSystem::ReadWhole(std::string_view name) {
+  const auto image = Find(std::string(name));
+  if (!image) throw RunError(errors::kFileNotFound);
+  if (!image->regular) throw RunError(errors::kPathFileAccessError);
+  return image->bytes;
+}
+
+void MemoryFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
+  if (failWritesWith != 0) throw RunError(failWritesWith);
+  Add(std::string(name), std::string(bytes));
+  ++replacements;
 }
 
 }  // namespace zymbles

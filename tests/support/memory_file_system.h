@@ -27,10 +27,16 @@ class MemoryFileSystem : public FileSystem {
 
   std::unique_ptr<File> OpenLocked(std::string_view name) override;
   std::vector<std::string> ListNames() override;
+  std::string ReadWhole(std::string_view name) override;
+  std::string ReadStandardInput() override { return standardInput; }
+  void CreateWhole(std::string_view name, std::string_view bytes) override;
 
   int failWritesWith = 0;  // when set, every write raises this error number
+  std::string standardInput;
+  int replacements = 0;  // whole files made or replaced
 
  private:
+  friend class MemoryFile;
   std::map<std::string, std::shared_ptr<MemoryFileImage>> files_;
 };
 

@@ -1,5 +1,5 @@
 // The key decoder over byte strings: sequences, cut-off sequences, a lone Escape, UTF-8.
-#include "services/key_decoder.h"
+#include "posix/key_decoder.h"
 
 #include <gtest/gtest.h>
 

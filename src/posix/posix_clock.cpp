@@ -1,5 +1,5 @@
 // The time of day from the system clock, in the local time zone.
-#include "services/posix_clock.h"
+#include "posix/posix_clock.h"
 
 #include <time.h>
 
