@@ -31,155 +31,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CatalogueImage;
+using testing::Child;
+using testing::Collect;
+using testing::Launch;
 using testing::NumberedEntries;
+using testing::Outcome;
+using testing::Output;
+using testing::Reap;
+using testing::Start;
 using testing::TempFolder;
-using Clock = std::chrono::steady_clock;
+using Clock = testing::SteadyClock;
+using testing::kDeadline;
 
-constexpr auto kDeadline = std::chrono::seconds(20);
-
-enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
-
-struct Launch {
-  std::vector<std::string> arguments;
-  std::string input;
-  bool keepInputOpen = false;  // standard input stays an open pipe, so the program may wait on it
-  bool closeInput = false;     // the program starts with standard input closed
-  Output output = Output::kPipe;
-  bool readOnly = false;       // run where the catalogue may be read but not written
-  std::string program = ZYMBLES_BIN;
-};
-
-struct Outcome {
-  bool exited = false;
-  int code = -1;    // the exit status when exited, else the signal that ended it
-  bool timedOut = false;
-  std::string out;
-  std::string err;
-};
-
-// A started program with the parent's ends of its pipes.
-struct Child {
-  pid_t pid = -1;
-  int in = -1;
-  int out = -1;
-  int err = -1;
-};
-
-// As root, permission bits do not stop a write, so the child gives up root for nobody;
-// otherwise the file's mode 0444 is enough.
-struct Nobody {
-  uid_t uid = 65534;
-  gid_t gid = 65534;
-  Nobody() {
-    if (const passwd* entry = getpwnam("nobody")) {
-      uid = entry->pw_uid;
-      gid = entry->pw_gid;
-    }
-  }
-};
-
-void DropPrivilegesForReadOnly(const Nobody& nobody) {
-  if (geteuid() != 0) return;
-  if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0) _exit(126);
-}
-
-Child Start(const std::string& folder, const Launch& launch) {
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-  const Nobody nobody;
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    dup2(in[0], 0);
-    dup2(err[1], 2);
-    if (launch.output == Output::kPipe) dup2(out[1], 1);
-    if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
-    if (launch.output == Output::kClosed) close(1);
-    if (launch.output == Output::kBrokenPipe) {
-      int broken[2];
-      if (pipe(broken) != 0) _exit(126);
-      close(broken[0]);
-      dup2(broken[1], 1);
-    }
-    if (launch.closeInput) close(0);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-      if (fd > 2) close(fd);
-    }
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    if (launch.readOnly) DropPrivilegesForReadOnly(nobody);
-    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
-    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    setenv("TZ", "UTC", 1);
-    execv(launch.program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  Child child{pid, in[1], out[0], err[0]};
-  // A program that ends without reading its input must not end the test with SIGPIPE.
-  signal(SIGPIPE, SIG_IGN);
-  if (!launch.input.empty() && write(child.in, launch.input.data(), launch.input.size()) < 0) {
-    throw std::runtime_error("write");
-  }
-  if (!launch.keepInputOpen) {
-    close(child.in);
-    child.in = -1;
-  }
-  return child;
-}
-
-// Collects output until `until` has appeared on standard output (when given), or both
-// pipes have ended, or the deadline; returns whether it stopped for `until`.
-bool Collect(Child& child, Outcome& outcome, const std::string& until, Clock::time_point deadline) {
-  while (child.out >= 0 || child.err >= 0) {
-    if (!until.empty() && outcome.out.find(until) != std::string::npos) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    struct pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) return false;
-    int* ends[2] = {&child.out, &child.err};
-    std::string* sinks[2] = {&outcome.out, &outcome.err};
-    for (int i = 0; i < 2; ++i) {
-      if (*ends[i] < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(*ends[i], buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(*ends[i]);
-        *ends[i] = -1;
-      }
-    }
-  }
-  return !until.empty() && outcome.out.find(until) != std::string::npos;
-}
-
-void Reap(Child& child, Outcome& outcome, Clock::time_point deadline) {
-  Collect(child, outcome, "", deadline);
-  int status = 0;
-  while (waitpid(child.pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      outcome.timedOut = true;
-      kill(child.pid, SIGKILL);
-    }
-    usleep(1000);
-  }
-  for (int fd : {child.in, child.out, child.err}) {
-    if (fd >= 0) close(fd);
-  }
-  outcome.exited = WIFEXITED(status);
-  outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-}
-
-Outcome RunZymbles(const std::string& folder, const Launch& launch) {
-  Child child = Start(folder, launch);
-  Outcome outcome;
-  Reap(child, outcome, Clock::now() + kDeadline);
-  return outcome;
-}
+Outcome RunZymbles(const std::string& folder, const Launch& launch) { return testing::Run(folder, launch); }
 
 std::string Image() { return CatalogueImage(1, kIncrementing, NumberedEntries(3)); }
 

@@ -1,11 +1,14 @@
-// Running a built program in a temporary folder and collecting its output.
+// The one launcher of the built programs, with a deadline on every wait.
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,61 +17,133 @@
 #include <stdexcept>
 
 namespace zymbles::testing {
+namespace {
 
-RunResult RunProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
-                     const std::string& input) {
+// As root, permission bits do not stop a write, so the child gives up root for nobody;
+// otherwise the file's mode 0444 is enough.
+struct Nobody {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+  Nobody() {
+    if (const passwd* entry = getpwnam("nobody")) {
+      uid = entry->pw_uid;
+      gid = entry->pw_gid;
+    }
+  }
+};
+
+void DropPrivilegesForReadOnly(const Nobody& nobody) {
+  if (geteuid() != 0) return;
+  if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0) _exit(126);
+}
+
+}  // namespace
+
+Child Start(const std::string& folder, const Launch& launch) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
+  const Nobody nobody;
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(in[0], 0);
-    dup2(out[1], 1);
     dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (launch.output == Output::kPipe) dup2(out[1], 1);
+    if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
+    if (launch.output == Output::kClosed) close(1);
+    if (launch.output == Output::kBrokenPipe) {
+      int broken[2];
+      if (pipe(broken) != 0) _exit(126);
+      close(broken[0]);
+      dup2(broken[1], 1);
+    }
+    if (launch.closeInput) close(0);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+      if (fd > 2) close(fd);
+    }
     if (chdir(folder.c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    if (launch.readOnly) DropPrivilegesForReadOnly(nobody);
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     setenv("TZ", "UTC", 1);
-    signal(SIGPIPE, SIG_DFL);
-    execv(program.c_str(), argv.data());
+    execv(launch.program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  // A program that ends without reading all its input must not take the test down with it.
+  Child child{pid, in[1], out[0], err[0]};
+  // A program that ends without reading its input must not end the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  std::size_t written = 0;
-  while (written < input.size()) {
-    const ssize_t n = write(in[1], input.data() + written, input.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
+  if (!launch.input.empty() && write(child.in, launch.input.data(), launch.input.size()) < 0) {
+    throw std::runtime_error("write");
   }
-  close(in[1]);
-  RunResult result;
-  struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0 && poll(fds, 2, -1) > 0) {
+  if (!launch.keepInputOpen) {
+    close(child.in);
+    child.in = -1;
+  }
+  return child;
+}
+
+// Collects output until `until` has appeared on standard output (when given), or both
+// pipes have ended, or the deadline; returns whether it stopped for `until`.
+bool Collect(Child& child, Outcome& outcome, const std::string& until, SteadyClock::time_point deadline) {
+  while (child.out >= 0 || child.err >= 0) {
+    if (!until.empty() && outcome.out.find(until) != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    if (left <= 0) return false;
+    struct pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    int* ends[2] = {&child.out, &child.err};
+    std::string* sinks[2] = {&outcome.out, &outcome.err};
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      if (*ends[i] < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
+      const ssize_t n = read(*ends[i], buffer, sizeof buffer);
+      if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(*ends[i]);
+        *ends[i] = -1;
       }
     }
   }
+  return !until.empty() && outcome.out.find(until) != std::string::npos;
+}
+
+void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline) {
+  Collect(child, outcome, "", deadline);
   int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  while (waitpid(child.pid, &status, WNOHANG) == 0) {
+    if (SteadyClock::now() > deadline) {
+      outcome.timedOut = true;
+      kill(child.pid, SIGKILL);
+    }
+    usleep(1000);
+  }
+  for (int fd : {child.in, child.out, child.err}) {
+    if (fd >= 0) close(fd);
+  }
+  outcome.exited = WIFEXITED(status);
+  outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+Outcome Run(const std::string& folder, const Launch& launch) {
+  Child child = Start(folder, launch);
+  Outcome outcome;
+  Reap(child, outcome, SteadyClock::now() + kDeadline);
+  return outcome;
+}
+
+RunResult RunProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::string& input) {
+  Launch launch{arguments, input};
+  launch.program = program;
+  const Outcome outcome = Run(folder, launch);
+  if (outcome.timedOut) throw std::runtime_error(program + " ran past the deadline");
+  return {outcome.Status(), outcome.out, outcome.err};
 }
 
 TempFolder::TempFolder() {

@@ -1,10 +1,58 @@
-// Running a built program end to end: a temporary folder, arguments, input, and what came out.
+// The one launcher of the built programs: a temporary folder, arguments, standard streams
+// as the test wants them, and a deadline on every wait.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace zymbles::testing {
+
+using SteadyClock = std::chrono::steady_clock;
+// No wait of a test on a program lasts longer than this.
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
+
+struct Launch {
+  std::vector<std::string> arguments;
+  std::string input;
+  bool keepInputOpen = false;  // standard input stays an open pipe, so the program may wait on it
+  bool closeInput = false;     // the program starts with standard input closed
+  Output output = Output::kPipe;
+  bool readOnly = false;       // as root, the program runs as nobody, so permission bits hold
+  std::string program = ZYMBLES_BIN;
+};
+
+struct Outcome {
+  bool exited = false;
+  int code = -1;    // the exit status when exited, else the signal that ended it
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+  // The status as a shell reports it: the exit status, or 128 + the signal.
+  int Status() const { return exited ? code : 128 + code; }
+};
+
+// A started program with the parent's ends of its pipes.
+struct Child {
+  pid_t pid = -1;
+  int in = -1;
+  int out = -1;
+  int err = -1;
+};
+
+// Starts the program in folder (environment: TZ=UTC, SIGPIPE at its default action).
+Child Start(const std::string& folder, const Launch& launch);
+// Collects output until `until` has appeared on standard output (when given), or both
+// pipes have ended, or the deadline; returns whether it stopped for `until`.
+bool Collect(Child& child, Outcome& outcome, const std::string& until, SteadyClock::time_point deadline);
+// Collects the rest and waits for the end; past the deadline the program is killed.
+void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline);
+// Start, then Reap, within kDeadline.
+Outcome Run(const std::string& folder, const Launch& launch);
 
 struct RunResult {
   int status = -1;  // the exit status, or 128 + the signal that ended it
@@ -13,7 +61,7 @@ struct RunResult {
 };
 
 // Runs program in folder with these arguments and standard input (a pipe holding input,
-// closed after it). Environment: TZ=UTC.
+// closed after it).
 RunResult RunProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
                      const std::string& input = "");
 
