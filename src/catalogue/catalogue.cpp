@@ -14,7 +14,7 @@ Catalogue LoadCatalogue(FileSystem& fileSystem) {
   const HeaderState state = DecodeHeader(catalogue.record);
   if (!StateFits(state, catalogue.entryCount)) throw CatalogueDamaged();
   catalogue.currentEntry = state.currentEntry;
-  catalogue.method = state.method;
+  catalogue.method = static_cast<Method>(state.method);
   return catalogue;
 }
 

@@ -14,7 +14,7 @@ struct Catalogue {
   std::unique_ptr<File> file;
   std::int16_t entryCount = 0;
   std::int16_t currentEntry = 0;
-  std::int16_t method = 0;
+  Method method = kIncrementing;  // judged sound at load
   CatalogueRecord record;  // every read or write of the file goes through it
 };
 

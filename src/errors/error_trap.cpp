@@ -1,57 +1,76 @@
-// Sorting error numbers into their classes and printing each class's message.
+// Sorting error numbers into their classes and writing each class's message into a fixed buffer.
 #include "errors/error_trap.h"
 
-#include "services/numbers.h"
-#include "errors/run_error.h"
+#include <algorithm>
+#include <cstring>
 
 namespace zymbles {
-namespace {
 
-// Blanks up to column n, counted from the start of the message's current line.
-void TabTo(std::string& message, std::size_t column) {
-  const std::size_t lineStart = message.rfind('\n') == std::string::npos ? 0 : message.rfind('\n') + 1;
-  std::size_t at = message.size() - lineStart + 1;
-  if (at > column) {
-    message += '\n';
-    at = 1;
-  }
-  message.append(column - at, ' ');
+void TrapMessage::Append(std::string_view text) {
+  const std::size_t taken = std::min(text.size(), kCapacity - length_);
+  std::memcpy(bytes_.data() + length_, text.data(), taken);
+  length_ += taken;
 }
 
-}  // namespace
+void TrapMessage::AppendPrintForm(int number) {
+  // Digits from the last one back; a long holds the magnitude of any int.
+  char digits[24];
+  std::size_t at = sizeof digits;
+  digits[--at] = ' ';
+  long magnitude = number < 0 ? -static_cast<long>(number) : number;
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  digits[--at] = number < 0 ? '-' : ' ';
+  Append({digits + at, sizeof digits - at});
+}
 
-std::string ErrorMessage(int number) {
-  std::string message;
+TrapMessage ErrorMessage(int number) {
+  TrapMessage message;
   switch (ClassOfError(number)) {
     case ErrorClass::kMemory:
-      message = "An OUT OF MEMORY error has occured.  Program aborted.\n";
+      message.Append("An OUT OF MEMORY error has occured.  Program aborted.\n");
       break;
     case ErrorClass::kDamagedFile:
-      message = "The file ZYMBLE.DAT has been internally damaged.  Program aborted.\n";
+      message.Append("The file ZYMBLE.DAT has been internally damaged.  Program aborted.\n");
       break;
     case ErrorClass::kNoAccess:
-      message =
+      // The example's two lines stand at column 5.
+      message.Append(
           "Unable to access ZYMBLE.DAT make sure it is in the same directory as\n"
-          "ZYMBLES.EXE and it is located in the current directory.  An example:\n";
-      TabTo(message, 5);
-      message += "cd <directory that contains ZYMBLES>\n";
-      TabTo(message, 5);
-      message += "ZYMBLES\n";
+          "ZYMBLES.EXE and it is located in the current directory.  An example:\n"
+          "    cd <directory that contains ZYMBLES>\n"
+          "    ZYMBLES\n");
       break;
     case ErrorClass::kUnexpected:
-      message = "An unexpected error has occured (code #" + PrintForm(number) +
-                ").  Please send this\n"
-                "error code to this program's author so that he can fix this bug.\n"
-                "Also, make sure you have a copy of the original, unmodified program.\n"
-                "Thank you.\n";
+      message.Append("An unexpected error has occured (code #");
+      message.AppendPrintForm(number);
+      message.Append(
+          ").  Please send this\n"
+          "error code to this program's author so that he can fix this bug.\n"
+          "Also, make sure you have a copy of the original, unmodified program.\n"
+          "Thank you.\n");
       break;
   }
   return message;
 }
 
-int ErrorTrap(int number, Console& console) {
-  console.Message(ErrorMessage(number));
-  return kFailureStatus;
+TrapMessage ErrorMessage(const RunError& error) {
+  const bool output = error.Stream() == FailedStream::kStandardOutput && error.Number() != errors::kDiskFull;
+  if (!output && error.Stream() != FailedStream::kStandardInput) return ErrorMessage(error.Number());
+  TrapMessage message;
+  message.Append(output ? "zymbles: cannot write to standard output: " : "zymbles: cannot read standard input: ");
+  if (error.Reason() != nullptr) {
+    message.Append(error.Reason());
+  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
+    message.Append(kind->name);
+  } else {
+    message.Append("error");
+    message.AppendPrintForm(error.Number());
+  }
+  message.Append("\n");
+  return message;
 }
 
 }  // namespace zymbles

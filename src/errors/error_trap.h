@@ -1,20 +1,38 @@
-// The error trap: the one place a numbered error becomes its fixed message and ends the run.
+// The error trap: the one place a numbered error becomes its fixed message, without allocating.
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "errors/catalogue_damaged.h"
 #include "errors/error_numbers.h"
-#include "services/console.h"
+#include "errors/run_error.h"
 
 namespace zymbles {
 
 constexpr int kFailureStatus = 1;
 
+// A message built in place: a fixed buffer, so that telling a failure never needs the heap,
+// not even when the heap is what failed. Text past the capacity is cut off.
+class TrapMessage {
+ public:
+  static constexpr std::size_t kCapacity = 512;
+
+  void Append(std::string_view text);
+  // The print form of a number: the sign position, the digits, one trailing blank.
+  void AppendPrintForm(int number);
+  std::string_view Text() const { return {bytes_.data(), length_}; }
+
+ private:
+  std::array<char, kCapacity> bytes_{};
+  std::size_t length_ = 0;
+};
+
 // The whole message for an error number, line breaks included.
-std::string ErrorMessage(int number);
-// Prints the message at the cursor and gives the exit status the run ends with.
-int ErrorTrap(int number, Console& console);
+TrapMessage ErrorMessage(int number);
+// The message for a failure: a standard stream that failed is named, with the reason;
+// any other failure, and a full disk, gets its number's message.
+TrapMessage ErrorMessage(const RunError& error);
 
 }  // namespace zymbles

@@ -1,6 +1,4 @@
 // The "/P" pause: up to d + 1 seconds, ended by a key.
-#include <string>
-
 #include "main/program.h"
 #include "services/numbers.h"
 
@@ -9,9 +7,9 @@ namespace zymbles {
 int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard) {
   const std::size_t p = commandTail.find("/P");
   if (p == std::string_view::npos) return 0;
-  // The one character after "/P", or the "1" put after the tail when "/P" ends it.
-  const std::string padded = std::string(commandTail) + "1";
-  const int turns = RoundToInteger(ReadNumber(std::string_view(padded).substr(p + 2, 1)));
+  // The one character after "/P", or a "1" when "/P" ends the tail.
+  const char digit = p + 2 < commandTail.size() ? commandTail[p + 2] : '1';
+  const int turns = RoundToInteger(ReadNumber(std::string_view(&digit, 1)));
   for (int i = 0; i <= turns; ++i) {
     if (!keyboard.Poll().empty()) return 0;
     if (const int signal = keyboard.PendingSignal()) return signal;

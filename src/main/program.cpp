@@ -1,4 +1,4 @@
-// The main sequence and the one place where every failure is caught.
+// The main sequence (load, show, advance, save) and the one place where every failure is caught.
 #include "main/program.h"
 
 #include <algorithm>
@@ -6,30 +6,74 @@
 
 #include "catalogue/catalogue.h"
 #include "errors/error_trap.h"
+#include "errors/run_error.h"
 #include "screens/entry_display.h"
 #include "screens/setup_menu.h"
 #include "selection/advance_selection.h"
-#include "errors/run_error.h"
 
 namespace zymbles {
 namespace {
 
 constexpr int kSignalStatusBase = 128;
 
-// The run up to its end; returns the signal that cut it short, or 0.
+// The menu holds the lock only to read the header and to save: others may run meanwhile.
+int RunMenu(Catalogue& catalogue, Services& services) {
+  catalogue.file->Unlock();
+  const MenuDecision decision = RunSetupMenu(catalogue, services.console, services.keyboard);
+  if (decision.save) {
+    // Written only into the file the choice was made on, and only if it still has the entry.
+    if (!catalogue.file->Relock() || decision.entry > EntryCountForLength(catalogue.file->Length())) {
+      catalogue.file->Close();
+      services.console.Message(kCatalogueChangedMessage);
+      return kFailureStatus;
+    }
+    catalogue.currentEntry = decision.entry;
+    catalogue.method = decision.method;
+    SaveState(catalogue);
+  }
+  ShowMenuClosing(decision.save, services.console);
+  return decision.signal != 0 ? kSignalStatusBase + decision.signal : 0;
+}
+
+// The run up to its end; returns the exit status.
 int RunToEnd(std::string_view commandTail, Services& services) {
   Catalogue catalogue = LoadCatalogue(services.files);
+  int status = 0;
   if (WantsSetupMenu(commandTail)) {
-    if (const int signal = RunSetupMenu(catalogue, services.console, services.keyboard)) return signal;
+    status = RunMenu(catalogue, services);
+    if (status == kFailureStatus) return status;
   } else {
-    ShowEntry(catalogue, services.console);
+    ShowEntry(catalogue, catalogue.currentEntry, services.console);
     // Only an entry that reached the screen moves the position on.
     services.console.Flush();
-    AdvanceSelection(catalogue, services.clock);
+    catalogue.currentEntry = AdvanceSelection(catalogue, services.clock);
+    SaveState(catalogue);
   }
   catalogue.file->Close();
   services.console.Flush();
-  return PauseIfRequested(commandTail, services.keyboard);
+  if (status != 0) return status;
+  const int signal = PauseIfRequested(commandTail, services.keyboard);
+  return signal != 0 ? kSignalStatusBase + signal : 0;
+}
+
+// The one trap: runs the body and turns whatever ends it early into its message and status.
+template <typename Body>
+int Trapped(Services& services, Body body) {
+  int status = kFailureStatus;
+  try {
+    status = body();
+  } catch (const RunError& error) {
+    services.console.Message(ErrorMessage(error).Text());
+  } catch (const CatalogueDamaged&) {
+    services.console.Message(kDamageMessage);
+  } catch (const std::bad_alloc&) {
+    services.console.Message(ErrorMessage(errors::kOutOfMemory).Text());
+  } catch (const std::exception&) {
+    // No service raises anything else; should one, the run still ends through the trap.
+    services.console.Message(ErrorMessage(errors::kInternalError).Text());
+  }
+  services.console.Release();
+  return status;
 }
 
 }  // namespace
@@ -49,23 +93,17 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
   return tail;
 }
 
+int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen) {
+  return Trapped(services, [&] {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
+    const std::string commandTail = CommandTail(arguments);
+    if (menuMayOpen != nullptr && WantsSetupMenu(commandTail) && !menuMayOpen()) return kFailureStatus;
+    return RunToEnd(commandTail, services);
+  });
+}
+
 int Main(std::string_view commandTail, Services& services) {
-  int status = 0;
-  try {
-    if (const int signal = RunToEnd(commandTail, services)) status = kSignalStatusBase + signal;
-  } catch (const RunError& error) {
-    status = ErrorTrap(error.Number(), services.console);
-  } catch (const CatalogueDamaged&) {
-    services.console.Message(kDamageMessage);
-    status = kFailureStatus;
-  } catch (const std::bad_alloc&) {
-    status = ErrorTrap(errors::kOutOfMemory, services.console);
-  } catch (const std::exception&) {
-    // No service raises anything else; should one, the run still ends through the trap.
-    status = ErrorTrap(errors::kInternalError, services.console);
-  }
-  services.console.Release();
-  return status;
+  return Trapped(services, [&] { return RunToEnd(commandTail, services); });
 }
 
 }  // namespace zymbles

@@ -1,4 +1,4 @@
-// The program's one pass: load the catalogue, show and advance or run the setup menu, close, pause.
+// The program's one pass: load the catalogue, show the entry, move on, save; or the setup menu.
 #pragma once
 
 #include <string>
@@ -10,6 +10,11 @@
 
 namespace zymbles {
 
+// Told on standard error when the menu's catalogue was replaced or cut short while the menu
+// waited for keys: the choice made on the old file is not written into the new one.
+constexpr std::string_view kCatalogueChangedMessage =
+    "zymbles: ZYMBLE.DAT changed while the menu was open; nothing saved\n";
+
 // The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
 std::string CommandTail(const std::vector<std::string>& arguments);
 
@@ -17,10 +22,16 @@ std::string CommandTail(const std::vector<std::string>& arguments);
 bool WantsSetupMenu(std::string_view commandTail);
 
 // Waits as "/P" in the tail asks, or returns at once. Returns the number of a signal
-// that ended the wait, else 0.
+// that ended the wait, else 0. Needs no allocation.
 int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);
 
-// Runs the program on the command tail; returns the exit status.
+// Asked before the setup menu opens; false ends the run with status 1, the reason told.
+using MenuCheck = bool (*)();
+
+// Runs the program on its command line (argv[0] the program's name) and returns the exit
+// status. Every failure, running out of memory included, ends here with its message.
+int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
+// The same on a command tail already made.
 int Main(std::string_view commandTail, Services& services);
 
 }  // namespace zymbles

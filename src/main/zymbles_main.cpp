@@ -1,6 +1,5 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
 #include <string>
-#include <vector>
 
 #include "errors/error_trap.h"
 #include "main/program.h"
@@ -26,11 +25,9 @@ bool MenuFitsTheTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
-  const std::string commandTail = zymbles::CommandTail(arguments);
-  if (zymbles::WantsSetupMenu(commandTail) && !MenuFitsTheTerminal()) return zymbles::kFailureStatus;
   zymbles::SystemServices system;
-  const int status = zymbles::Main(commandTail, system.services);
+  // The command tail is made inside Main, where running out of memory is caught.
+  const int status = zymbles::Main(argc, argv, system.services, MenuFitsTheTerminal);
   system.keyboard.Restore();
   return status;
 }

@@ -15,8 +15,8 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-void ShowEntry(Catalogue& catalogue, Console& console) {
-  ReadEntry(catalogue, catalogue.currentEntry);
+void ShowEntry(Catalogue& catalogue, int n, Console& console) {
+  ReadEntry(catalogue, n);
   console.Print("\n<-= ");
   // Each field is unscrambled only when it is due, so a damaged byte stops the display
   // right where that field would begin.

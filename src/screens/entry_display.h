@@ -6,7 +6,7 @@
 
 namespace zymbles {
 
-// Reads entry currentEntry and prints it at the cursor. record keeps the stored bytes.
-void ShowEntry(Catalogue& catalogue, Console& console);
+// Reads entry n and prints it at the cursor. catalogue.record keeps the stored bytes.
+void ShowEntry(Catalogue& catalogue, int n, Console& console);
 
 }  // namespace zymbles

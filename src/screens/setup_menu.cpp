@@ -1,6 +1,7 @@
 // Drawing the setup menu and acting on its keys.
 #include "screens/setup_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "screens/entry_display.h"
@@ -32,51 +33,53 @@ void DrawFixedRows(Console& console) {
 
 }  // namespace
 
-void ShowSetupState(Catalogue& catalogue, Console& console) {
-  const std::string number = PrintForm(catalogue.currentEntry);
+void ShowSetupState(Catalogue& catalogue, const MenuDecision& state, Console& console) {
+  const std::string number = PrintForm(state.entry);
   DrawLine(console, 10, 3, "(1) Incrementing cycle starting with Zymble #" + number + "  ");
   DrawLine(console, 11, 3, "(2) Decrementing cycle starting with Zymble #" + number + "  ");
-  DrawLine(console, 20, 1, std::string("Current method: ") + methodLabels[catalogue.method]);
+  DrawLine(console, 20, 1, std::string("Current method: ") + methodLabels[state.method]);
   DrawLine(console, 21, 1, "Current Zymble # is " + number + " which is:  ");
-  ShowEntry(catalogue, console);
+  ShowEntry(catalogue, state.entry, console);
 }
 
-int RunSetupMenu(Catalogue& catalogue, Console& console, Keyboard& keyboard) {
-  std::string keyText;
-  int signal = 0;
+MenuDecision RunSetupMenu(Catalogue& catalogue, Console& console, Keyboard& keyboard) {
+  MenuDecision state;
+  // Four characters keep the entry in the header: never offer one that cannot be stored.
+  state.entry = static_cast<std::int16_t>(std::min<int>(catalogue.currentEntry, kMaxStoredEntry));
+  state.method = catalogue.method;
   const int count = ReachableEntries(catalogue.entryCount);
+  std::string keyText;
   DrawFixedRows(console);
   for (;;) {
-    ShowSetupState(catalogue, console);
+    ShowSetupState(catalogue, state, console);
     console.Flush();
     KeyEvent event = keyboard.WaitKey();
     while (event.kind == KeyEvent::Kind::kResumed) {
       DrawFixedRows(console);
-      ShowSetupState(catalogue, console);
+      ShowSetupState(catalogue, state, console);
       console.Flush();
       event = keyboard.WaitKey();
     }
-    if (event.kind == KeyEvent::Kind::kSignal) signal = event.signal;
+    if (event.kind == KeyEvent::Kind::kSignal) state.signal = event.signal;
     keyText = event.kind == KeyEvent::Kind::kKey ? event.key : "5";
     if (keyText >= "1" && keyText <= "3") {
-      catalogue.method = static_cast<std::int16_t>(RoundToInteger(ReadNumber(keyText)) - 1);
+      state.method = static_cast<Method>(RoundToInteger(ReadNumber(keyText)) - 1);
     } else if (keyText == "4" || keyText == "5") {
       break;
     } else if (keyText == "A" || keyText == "a") {
-      catalogue.currentEntry = StepDown(catalogue.currentEntry, count);
+      state.entry = StepDown(state.entry, count);
     } else if (keyText == "Z" || keyText == "z") {
-      catalogue.currentEntry = StepUp(catalogue.currentEntry, count);
+      state.entry = StepUp(state.entry, count);
     }
   }
+  state.save = keyText == "4";
   console.Locate(25, 1);
-  if (keyText == "5") {
-    console.Print("Aborted.\n");
-  } else {
-    SaveState(catalogue);
-    console.Print("Changes have been saved.\n");
-  }
+  return state;
+}
+
+void ShowMenuClosing(bool saved, Console& console) {
+  console.Print(saved ? "Changes have been saved.\n" : "Aborted.\n");
   console.Flush();
-  return signal;
 }
 
 }  // namespace zymbles

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSeedOffset = -1993;
 
-std::int16_t RandomEntry(std::int16_t currentEntry, std::int16_t method, int count, Clock& clock) {
+std::int16_t RandomEntry(std::int16_t currentEntry, Method method, int count, Clock& clock) {
   const std::string time = clock.TimeOfDay();
   const double seconds = ReadNumber(std::string_view(time).substr(time.size() >= 2 ? time.size() - 2 : 0));
   const double seed = static_cast<double>((method + 1) * currentEntry) + seconds + kSeedOffset;
@@ -34,7 +34,7 @@ std::int16_t StepDown(std::int16_t currentEntry, int count) {
 
 int ReachableEntries(std::int16_t entryCount) { return std::min<int>(entryCount, kMaxStoredEntry); }
 
-std::int16_t NextEntry(std::int16_t currentEntry, std::int16_t method, std::int16_t entryCount, Clock& clock) {
+std::int16_t NextEntry(std::int16_t currentEntry, Method method, std::int16_t entryCount, Clock& clock) {
   const int count = ReachableEntries(entryCount);
   switch (method) {
     case kIncrementing:
@@ -48,9 +48,8 @@ std::int16_t NextEntry(std::int16_t currentEntry, std::int16_t method, std::int1
   }
 }
 
-void AdvanceSelection(Catalogue& catalogue, Clock& clock) {
-  catalogue.currentEntry = NextEntry(catalogue.currentEntry, catalogue.method, catalogue.entryCount, clock);
-  SaveState(catalogue);
+std::int16_t AdvanceSelection(const Catalogue& catalogue, Clock& clock) {
+  return NextEntry(catalogue.currentEntry, catalogue.method, catalogue.entryCount, clock);
 }
 
 }  // namespace zymbles

@@ -1,4 +1,4 @@
-// Choosing the entry for the next run after a normal run, by the saved method.
+// Choosing the entry for the next run after a normal run, by the saved method: a pure computation.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@ int ReachableEntries(std::int16_t entryCount);
 
 // The entry that follows currentEntry by method. A catalogue is taken to hold at most
 // kMaxStoredEntry entries, so the result can always be stored and read back.
-std::int16_t NextEntry(std::int16_t currentEntry, std::int16_t method, std::int16_t entryCount, Clock& clock);
+std::int16_t NextEntry(std::int16_t currentEntry, Method method, std::int16_t entryCount, Clock& clock);
 
-// Moves catalogue.currentEntry on by its method and saves the state.
-void AdvanceSelection(Catalogue& catalogue, Clock& clock);
+// The entry a normal run leaves for the next one: the catalogue's entry moved on by its method.
+std::int16_t AdvanceSelection(const Catalogue& catalogue, Clock& clock);
 
 }  // namespace zymbles

@@ -1,47 +1,59 @@
-// The error trap's classes and their messages, each checked whole.
+// The error trap's classes and their messages, each checked whole, and the standard streams named.
 #include "errors/error_trap.h"
 
 #include <gtest/gtest.h>
 
-#include "support/memory_screen.h"
+#include <string>
+
+#include "errors/expected_messages.h"
 
 namespace zymbles {
 namespace {
 
-const char* const kMemory = "An OUT OF MEMORY error has occured.  Program aborted.\n";
-const char* const kDamaged = "The file ZYMBLE.DAT has been internally damaged.  Program aborted.\n";
-const char* const kNoAccess =
-    "Unable to access ZYMBLE.DAT make sure it is in the same directory as\n"
-    "ZYMBLES.EXE and it is located in the current directory.  An example:\n"
-    "    cd <directory that contains ZYMBLES>\n"
-    "    ZYMBLES\n";
+using expected::Unexpected;
 
-std::string Unexpected(const char* number) {
-  return std::string("An unexpected error has occured (code #") + number +
-         ").  Please send this\n"
-         "error code to this program's author so that he can fix this bug.\n"
-         "Also, make sure you have a copy of the original, unmodified program.\n"
-         "Thank you.\n";
-}
+std::string Message(int number) { return std::string(ErrorMessage(number).Text()); }
+std::string Message(const RunError& error) { return std::string(ErrorMessage(error).Text()); }
 
 TEST(ErrorMessage, EachNumberGetsItsClassMessage) {
-  for (int number : {7}) EXPECT_EQ(ErrorMessage(number), kMemory);
-  for (int number : {9, 11, 13, 14, 54, 55, 59, 62}) EXPECT_EQ(ErrorMessage(number), kDamaged) << number;
-  for (int number : {52, 53, 57, 64, 70, 71, 72, 75, 76}) EXPECT_EQ(ErrorMessage(number), kNoAccess) << number;
-  EXPECT_EQ(ErrorMessage(5), Unexpected(" 5 "));
-  EXPECT_EQ(ErrorMessage(6), Unexpected(" 6 "));
-  EXPECT_EQ(ErrorMessage(61), Unexpected(" 61 "));
-  EXPECT_EQ(ErrorMessage(63), Unexpected(" 63 "));
+  for (int number : {7}) EXPECT_EQ(Message(number), expected::kMemory);
+  for (int number : {9, 11, 13, 14, 54, 55, 59, 62}) EXPECT_EQ(Message(number), expected::kDamaged) << number;
+  for (int number : {52, 53, 57, 64, 70, 71, 72, 75, 76}) EXPECT_EQ(Message(number), expected::kNoAccess) << number;
+  const struct {
+    int number;
+    const char* printForm;
+  } unexpected[] = {{5, " 5 "}, {6, " 6 "}, {51, " 51 "}, {61, " 61 "}, {63, " 63 "}, {67, " 67 "},
+                    {0, " 0 "}, {99, " 99 "}, {-3, "-3 "}, {32767, " 32767 "}, {-2147483647 - 1, "-2147483648 "}};
+  for (const auto& c : unexpected) EXPECT_EQ(Message(c.number), Unexpected(c.printForm)) << c.number;
 }
 
-TEST(ErrorTrap, PrintsAtTheCursorAndEndsWithFailure) {
-  MemoryScreen screen;
-  screen.Print("\n<-= ");
-  EXPECT_EQ(ErrorTrap(5, screen), kFailureStatus);
-  EXPECT_EQ(screen.Row(2), "<-= An unexpected error has occured (code # 5 ).  Please send this");
-  EXPECT_EQ(screen.Row(5), "Thank you.");
-  EXPECT_EQ(screen.cursorRow, 6);
-  EXPECT_EQ(screen.cursorColumn, 1);
+TEST(ErrorMessage, AFailedStandardStreamIsNamedWithItsReason) {
+  const struct {
+    RunError error;
+    std::string message;
+  } cases[] = {
+      {RunError(52, "Bad file descriptor", FailedStream::kStandardOutput),
+       "zymbles: cannot write to standard output: Bad file descriptor\n"},
+      {RunError(57, nullptr, FailedStream::kStandardOutput), "zymbles: cannot write to standard output: Device I/O error\n"},
+      {RunError(57, "Input/output error", FailedStream::kStandardInput),
+       "zymbles: cannot read standard input: Input/output error\n"},
+      {RunError(70, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: Permission denied\n"},
+      {RunError(99, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: error 99 \n"},
+      // A full disk keeps its own message, whichever stream filled it.
+      {RunError(61, "No space left on device", FailedStream::kStandardOutput), Unexpected(" 61 ")},
+      // A failure about the files is told by its number alone, reason or not.
+      {RunError(53, "No such file or directory"), expected::kNoAccess},
+      {RunError(7), expected::kMemory},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Message(c.error), c.message) << c.error.Number();
+}
+
+TEST(TrapMessage, CutsTextPastItsCapacity) {
+  TrapMessage message;
+  message.Append(std::string(TrapMessage::kCapacity - 2, 'x'));
+  message.AppendPrintForm(123);
+  message.Append("more");
+  EXPECT_EQ(message.Text(), std::string(TrapMessage::kCapacity - 2, 'x') + " 1");
 }
 
 }  // namespace

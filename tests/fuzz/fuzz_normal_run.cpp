@@ -7,6 +7,7 @@
 
 #include "fuzz_checks.h"
 #include "errors/error_trap.h"
+#include "errors/expected_messages.h"
 #include "main/program.h"
 #include "support/memory_screen.h"
 #include "support/fixed_clock.h"
@@ -46,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(status == (entryReadable && writable && !displayFails ? 0 : kFailureStatus));
   Require(screen.messages.empty() == (status == 0));
-  if (entryReadable && displayFails) Require(screen.messages == ErrorMessage(errors::kDiskFull));
-  if (entryReadable && !displayFails && !writable) Require(screen.messages == ErrorMessage(errors::kPathFileAccessError));
+  if (entryReadable && displayFails) Require(screen.messages == expected::Unexpected(" 61 "));
+  if (entryReadable && !displayFails && !writable) Require(screen.messages == expected::kNoAccess);
 
   fuzzing::RequireOnlyTheHeaderChanged(image, *file);
   Require(file->writes.size() == (status == 0 ? 1u : 0u));

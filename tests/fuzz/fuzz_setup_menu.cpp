@@ -8,6 +8,7 @@
 
 #include "fuzz_checks.h"
 #include "errors/error_trap.h"
+#include "errors/expected_messages.h"
 #include "main/program.h"
 #include "support/memory_screen.h"
 #include "support/fixed_clock.h"
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A damaged entry on a redraw, or a save on "4" that the file refuses.
     Require(file->writes.empty());
     const bool refusedSave = saving && !writable && taken == end + 1;
-    Require(screen.messages == ErrorMessage(refusedSave ? errors::kPathFileAccessError : errors::kIllegalFunctionCall));
+    Require(screen.messages == (refusedSave ? expected::kNoAccess : expected::Unexpected(" 5 ")));
     return 0;
   }
   Require(status == (ending.kind == KeyEvent::Kind::kSignal ? 128 + SIGTERM : 0));

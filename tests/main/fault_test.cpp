@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_format.h"
-#include "errors/error_trap.h"
+#include "errors/expected_messages.h"
 #include "errors/run_error.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
@@ -52,7 +52,7 @@ std::string Shown(int n) {
          FixedField("Entry number " + std::to_string(n), kTextLength) + "\n";
 }
 
-const std::string kAccessMessage = ErrorMessage(errors::kFileNotFound);
+const std::string kAccessMessage = expected::kNoAccess;
 
 TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
   const struct {
@@ -78,7 +78,7 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
     const Outcome outcome = RunZymbles(folder.Path(), launch);
     EXPECT_FALSE(outcome.timedOut) << c.what;
     EXPECT_TRUE(outcome.exited) << c.what;
-    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+    EXPECT_EQ(outcome.code, 1) << c.what;
     EXPECT_EQ(outcome.out, "") << c.what;
     EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
     EXPECT_EQ(fs::status(folder.File("zymble.dat")).type(), before) << c.what;
@@ -108,10 +108,10 @@ TEST(Faults, CatalogueRemovedOrCutShortBetweenTwoRuns) {
     int code;
     std::string out, err;
   } cases[] = {
-      {"removed", -1, kFailureStatus, "", kAccessMessage},
-      {"emptied", 0, kFailureStatus, "", std::string(kDamageMessage)},
-      {"inside the header", 40, kFailureStatus, "", std::string(kDamageMessage)},
-      {"one entry left", 3 * kRecordLength + 40, kFailureStatus, "", std::string(kDamageMessage)},
+      {"removed", -1, 1, "", kAccessMessage},
+      {"emptied", 0, 1, "", expected::kStateDamaged},
+      {"inside the header", 40, 1, "", expected::kStateDamaged},
+      {"one entry left", 3 * kRecordLength + 40, 1, "", expected::kStateDamaged},
       {"trailing record gone", 4 * kRecordLength, 0, Shown(2), ""},
   };
   for (const auto& c : cases) {
@@ -169,7 +169,7 @@ TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
     launch.program = setup.program;
     const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
     EXPECT_TRUE(outcome.exited) << c.what;
-    EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
+    EXPECT_EQ(outcome.code, 1) << c.what;
     EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
     EXPECT_EQ(setup.folder.Read("zymble.dat"), Image()) << c.what;
     if (c.arguments.empty()) {
@@ -185,11 +185,11 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
   const struct {
     const char* what;
     Output output;
-    int error;
+    std::string message;
   } cases[] = {
-      {"standard output closed", Output::kClosed, 52},
-      {"/dev/full", Output::kFull, 61},
-      {"broken pipe", Output::kBrokenPipe, 57},
+      {"standard output closed", Output::kClosed, expected::kNoAccess},
+      {"/dev/full", Output::kFull, expected::Unexpected(" 61 ")},
+      {"broken pipe", Output::kBrokenPipe, expected::kNoAccess},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -203,8 +203,8 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
       EXPECT_EQ(outcome.err, "") << c.what;
     } else {
       EXPECT_TRUE(outcome.exited) << c.what;
-      EXPECT_EQ(outcome.code, kFailureStatus) << c.what;
-      EXPECT_EQ(outcome.err, ErrorMessage(c.error)) << c.what;
+      EXPECT_EQ(outcome.code, 1) << c.what;
+      EXPECT_EQ(outcome.err, c.message) << c.what;
     }
     EXPECT_EQ(folder.Read("zymble.dat"), Image()) << c.what;
   }

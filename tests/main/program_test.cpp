@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "errors/error_trap.h"
+#include "errors/expected_messages.h"
 #include "support/memory_file_system.h"
 #include "support/memory_screen.h"
 #include "support/fixed_clock.h"
@@ -81,7 +82,7 @@ TEST(Main, FailuresEndWithTheirMessageAndStatusOne) {
     bool shown;
   } cases[] = {
       {"damaged state", testing::HeaderWithState("00 3 0") + fine.substr(kRecordLength), true,
-       std::string(kDamageMessage), false},
+       expected::kStateDamaged, false},
       {"byte 255", damagedByte, true, "An unexpected error has occured (code # 5 )", false},
       {"read-only", fine, false, "Unable to access ZYMBLE.DAT", true},
       {"overflow", testing::HeaderWithState("1E99 0") + fine.substr(kRecordLength), true,
@@ -89,7 +90,7 @@ TEST(Main, FailuresEndWithTheirMessageAndStatusOne) {
   };
   for (const auto& c : cases) {
     MemoryRun run(c.image, c.writable);
-    EXPECT_EQ(run.Main("/P"), kFailureStatus) << c.what;
+    EXPECT_EQ(run.Main("/P"), 1) << c.what;
     EXPECT_EQ(run.screen.messages.substr(0, c.messageStart.size()), c.messageStart) << c.what;
     EXPECT_EQ(run.file->bytes, c.image) << c.what;
     EXPECT_EQ(run.screen.printed.find("Entry number 1") != std::string::npos, c.shown) << c.what;
@@ -103,8 +104,8 @@ TEST(Main, MissingCatalogueGivesAccessMessage) {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  EXPECT_EQ(Main("", services), kFailureStatus);
-  EXPECT_EQ(screen.messages, ErrorMessage(53));
+  EXPECT_EQ(Main("", services), 1);
+  EXPECT_EQ(screen.messages, expected::kNoAccess);
   EXPECT_TRUE(files.ListNames().empty());
 }
 
@@ -112,9 +113,9 @@ TEST(Main, DisplayThatCannotBeWrittenLeavesThePosition) {
   const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
   MemoryRun run(image);
   run.screen.failFlushWith = 61;
-  EXPECT_EQ(run.Main(""), kFailureStatus);
+  EXPECT_EQ(run.Main(""), 1);
   EXPECT_EQ(run.file->bytes, image);
-  EXPECT_EQ(run.screen.messages, ErrorMessage(61));
+  EXPECT_EQ(run.screen.messages, expected::Unexpected(" 61 "));
 }
 
 TEST(PauseIfRequested, WaitsOneTurnMoreThanTheDigit) {
@@ -143,10 +144,10 @@ TEST(PauseIfRequested, AKeyEndsItAndASignalIsReported) {
 
 TEST(Main, PausePercentIsReportedAfterTheRunAndTheClose) {
   MemoryRun run(CatalogueImage(1, kIncrementing, NumberedEntries(2)));
-  EXPECT_EQ(run.Main("/P%"), kFailureStatus);
+  EXPECT_EQ(run.Main("/P%"), 1);
   EXPECT_EQ(run.State(), "00 2 0");
   EXPECT_FALSE(run.file->locked);
-  EXPECT_EQ(run.screen.messages, ErrorMessage(13));
+  EXPECT_EQ(run.screen.messages, expected::kDamaged);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "catalogue/catalogue_format.h"
-#include "errors/error_trap.h"
+#include "errors/expected_messages.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
 
@@ -62,12 +62,12 @@ TEST(ZymblesRun, FailuresPrintTheirMessageOnStandardErrorWithStatusOne) {
     std::string out;
     std::string err;
   } cases[] = {
-      {"missing", "", "", ErrorMessage(53)},
+      {"missing", "", "", expected::kNoAccess},
       {"damaged state", testing::HeaderWithState("00 3 0") + std::string(3 * kRecordLength, 'x'), "",
-       std::string(kDamageMessage)},
-      {"empty file", "", "", std::string(kDamageMessage)},
-      {"byte 255 in the name", damagedName, "\n<-= ", ErrorMessage(5)},
-      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", ErrorMessage(5)},
+       expected::kStateDamaged},
+      {"empty file", "", "", expected::kStateDamaged},
+      {"byte 255 in the name", damagedName, "\n<-= ", expected::Unexpected(" 5 ")},
+      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", expected::Unexpected(" 5 ")},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -139,7 +139,7 @@ TEST(ZymblesRun, PausePercentReportsDamageAfterTheRun) {
   const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {"/P%"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, EntryOutput("Stem1", "Entry number 1"));
-  EXPECT_EQ(result.err, ErrorMessage(13));
+  EXPECT_EQ(result.err, expected::kDamaged);
   EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 2 0");
 }
 

@@ -16,7 +16,7 @@ std::string Shown(const std::string& stem, const std::string& description) {
   files.Add("zymble.dat", testing::CatalogueImage(1, 0, {{stem, description}}));
   Catalogue catalogue = LoadCatalogue(files);
   MemoryScreen screen;
-  ShowEntry(catalogue, screen);
+  ShowEntry(catalogue, 1, screen);
   return screen.printed;
 }
 
@@ -45,7 +45,7 @@ TEST(ShowEntry, DamagedByteStopsWhereItsFieldBegins) {
     Catalogue catalogue = LoadCatalogue(files);
     MemoryScreen screen;
     try {
-      ShowEntry(catalogue, screen);
+      ShowEntry(catalogue, 1, screen);
       ADD_FAILURE() << "a byte 255 was shown";
     } catch (const RunError& error) {
       EXPECT_EQ(error.Number(), 5);

@@ -22,7 +22,7 @@ TEST(NextEntry, StepsAndWrapsByMethod) {
       {10000, kIncrementing, 10001, 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NextEntry(static_cast<std::int16_t>(c.current), static_cast<std::int16_t>(c.method),
+    EXPECT_EQ(NextEntry(static_cast<std::int16_t>(c.current), static_cast<Method>(c.method),
                         static_cast<std::int16_t>(c.count), clock),
               c.next)
         << c.current << " method " << c.method << " of " << c.count;
