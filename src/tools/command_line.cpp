@@ -153,6 +153,9 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
   } catch (const UsageError& error) {
     err << "zymbledat: " << error.what() << "\nTry 'zymbledat --help'.\n";
     return kUsageFailed;
+  } catch (const std::bad_alloc&) {
+    err << "zymbledat: out of memory\n";
+    return kToolFailed;
   }
   try {
     switch (parsed.command) {

@@ -1,5 +1,5 @@
 // zymbles end to end when things go wrong: odd catalogue files, a read-only file, closed or
-// unwritable standard streams, many runs at once, the lock, and signals while the menu waits.
+// unwritable standard streams, many runs at once, the lock beside an open menu, and signals while the menu waits.
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -303,30 +303,72 @@ TEST(Faults, MenuWithStandardInputClosedEndsAsFive) {
   EXPECT_EQ(folder.Read("zymble.dat"), Image());
 }
 
-TEST(Faults, RunStartedWhileTheMenuIsOpenWaitsAndShowsWhatTheMenuSaved) {
-  TempFolder folder;
-  folder.Write("zymble.dat", Image());
-  Launch menuLaunch{{"/S"}, "zz"};
-  menuLaunch.keepInputOpen = true;
-  Child menu = Start(folder.Path(), menuLaunch);
-  Outcome menuOutcome;
-  const auto deadline = Clock::now() + kDeadline;
-  ASSERT_TRUE(Collect(menu, menuOutcome, "Current Zymble # is  3 ", deadline)) << menuOutcome.out;
+// Starts the menu on the catalogue in folder, types keys and waits until `shown` is on the screen.
+Child OpenMenu(const TempFolder& folder, const std::string& keys, const std::string& shown, Outcome& outcome,
+               Clock::time_point deadline) {
+  Launch launch{{"/S"}, keys};
+  launch.keepInputOpen = true;
+  Child menu = Start(folder.Path(), launch);
+  EXPECT_TRUE(Collect(menu, outcome, shown, deadline)) << outcome.out;
+  return menu;
+}
 
-  Child run = Start(folder.Path(), {});
-  usleep(300 * 1000);
-  int status = 0;
-  EXPECT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the run must wait for the menu's lock";
-  ASSERT_EQ(write(menu.in, "4", 1), 1);
+// Types the last key into the menu, ends its input and waits for it to end.
+void LeaveMenu(Child& menu, const std::string& key, Outcome& outcome, Clock::time_point deadline) {
+  ASSERT_EQ(write(menu.in, key.data(), key.size()), static_cast<ssize_t>(key.size()));
   close(menu.in);
   menu.in = -1;
-  Reap(menu, menuOutcome, deadline);
+  Reap(menu, outcome, deadline);
+}
+
+TEST(Faults, NormalRunCompletesAtOnceWhileTheMenuIsOpen) {
+  TempFolder folder;
+  folder.Write("zymble.dat", Image());
+  Outcome menuOutcome;
+  const auto deadline = Clock::now() + kDeadline;
+  Child menu = OpenMenu(folder, "zz", "Current Zymble # is  3 ", menuOutcome, deadline);
+
+  // The menu waits for keys without the lock: a run beside it neither waits nor fails.
+  Child run = Start(folder.Path(), {});
   Outcome runOutcome;
-  Reap(run, runOutcome, deadline);
-  EXPECT_EQ(menuOutcome.code, 0);
-  EXPECT_EQ(runOutcome.code, 0);
-  EXPECT_EQ(runOutcome.out, Shown(3));
-  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 1 0");
+  Reap(run, runOutcome, Clock::now() + std::chrono::seconds(3));
+  EXPECT_FALSE(runOutcome.timedOut) << "the run waited for the menu";
+  EXPECT_EQ(runOutcome.Status(), 0);
+  EXPECT_EQ(runOutcome.out, Shown(1));
+  EXPECT_EQ(runOutcome.err, "");
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 2 0");
+
+  // The menu then saves its own choice into the same file.
+  LeaveMenu(menu, "4", menuOutcome, deadline);
+  EXPECT_EQ(menuOutcome.Status(), 0);
+  EXPECT_NE(menuOutcome.out.find("Changes have been saved."), std::string::npos);
+  EXPECT_EQ(menuOutcome.err, "");
+  EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 3 0");
+  EXPECT_EQ(folder.Read("zymble.dat").substr(kRecordLength), Image().substr(kRecordLength));
+}
+
+TEST(Faults, MenuSavesNothingIntoACatalogueRebuiltWhileItWasOpen) {
+  TempFolder folder;
+  folder.Write("zymble.dat", Image());
+  Outcome menuOutcome;
+  const auto deadline = Clock::now() + kDeadline;
+  Child menu = OpenMenu(folder, "zz", "Current Zymble # is  3 ", menuOutcome, deadline);
+
+  // zymbledat puts a new file in the catalogue's place while the menu waits.
+  folder.Write("source.txt", "One\tthe first\nTwo\tthe second\nThree\tthe third\nFour\tthe fourth\n");
+  Launch rebuild{{"build", "source.txt"}, ""};
+  rebuild.program = ZYMBLEDAT_BIN;
+  const Outcome built = RunZymbles(folder.Path(), rebuild);
+  ASSERT_EQ(built.Status(), 0) << built.err;
+  const std::string rebuilt = folder.Read("zymble.dat");
+  ASSERT_NE(rebuilt, Image());
+
+  LeaveMenu(menu, "4", menuOutcome, deadline);
+  EXPECT_FALSE(menuOutcome.timedOut);
+  EXPECT_EQ(menuOutcome.Status(), 1);
+  EXPECT_EQ(menuOutcome.err, "zymbles: ZYMBLE.DAT changed while the menu was open; nothing saved\n");
+  EXPECT_EQ(menuOutcome.out.find("Changes have been saved."), std::string::npos);
+  EXPECT_EQ(folder.Read("zymble.dat"), rebuilt);
 }
 
 }  // namespace
