@@ -116,19 +116,21 @@ Outcome RunOnce(const std::string& image, const std::vector<const char*>& argv, 
 }
 
 TEST(OutOfMemory, EveryFailedAllocationOfARunEndsWithTheMemoryMessage) {
-  const std::string image = CatalogueImage(3, kIncrementing, NumberedEntries(10));
   const struct {
     const char* what;
+    Method method;
     std::vector<const char*> argv;
     std::string keys;
     std::string cleanHeader;
   } cases[] = {
-      {"normal run", {"zymbles"}, "", "00 4 0"},
-      {"normal run, random, with a pause", {"zymbles", "/p0"}, "", "00 4 0"},
-      {"menu, saved", {"zymbles", "x", "/s"}, "zz2a4", "00 4 1"},
-      {"menu, abandoned", {"zymbles", "/S"}, "z5", "00 3 0"},
+      {"normal run", kIncrementing, {"zymbles"}, "", "00 4 0"},
+      {"normal run with a pause", kDecrementing, {"zymbles", "/p0"}, "", "00 2 1"},
+      {"normal run, random", kRandom, {"zymbles"}, "", "00 9 2"},
+      {"menu, saved", kIncrementing, {"zymbles", "x", "/s"}, "zz2a4", "00 4 1"},
+      {"menu, abandoned", kIncrementing, {"zymbles", "/S"}, "z5", "00 3 0"},
   };
   for (const auto& c : cases) {
+    const std::string image = CatalogueImage(3, c.method, NumberedEntries(10));
     long n = 1;
     for (;; ++n) {
       bool reached = false;
