@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalogue/catalogue_format.h"
 #include "errors/error_trap.h"
 #include "errors/expected_messages.h"
@@ -116,6 +118,144 @@ TEST(Main, DisplayThatCannotBeWrittenLeavesThePosition) {
   EXPECT_EQ(run.Main(""), 1);
   EXPECT_EQ(run.file->bytes, image);
   EXPECT_EQ(run.screen.messages, expected::Unexpected(" 61 "));
+}
+
+TEST(Main, AFailureMessageContinuesWhereTheCursorStands) {
+  std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
+  image[kRecordLength + 2] = '\xff';
+  MemoryRun run(image);
+  EXPECT_EQ(run.Main(""), 1);
+  EXPECT_EQ(run.screen.Row(2), "<-= An unexpected error has occured (code # 5 ).  Please send this");
+  EXPECT_EQ(run.screen.Row(5), "Thank you.");
+  EXPECT_EQ(run.screen.cursorRow, 6);
+  EXPECT_EQ(run.screen.cursorColumn, 1);
+  EXPECT_TRUE(run.screen.released);
+}
+
+// A keyboard whose "4" first lets something happen to the catalogue, as another program
+// might while the menu waits; it notes whether the file was locked at each wait.
+class MeddlingKeyboard : public ScriptedKeyboard {
+ public:
+  MeddlingKeyboard(std::shared_ptr<MemoryFileImage> file, std::function<void()> meddle)
+      : file_(std::move(file)), meddle_(std::move(meddle)) {}
+  KeyEvent WaitKey() override {
+    lockedWhileWaiting = lockedWhileWaiting || file_->locked;
+    KeyEvent event = ScriptedKeyboard::WaitKey();
+    if (event.key == "4") meddle_();
+    return event;
+  }
+  bool lockedWhileWaiting = false;
+
+ private:
+  std::shared_ptr<MemoryFileImage> file_;
+  std::function<void()> meddle_;
+};
+
+TEST(Main, MenuWaitsUnlockedAndSavesOnlyIntoTheFileItRead) {
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(5));
+  const std::string other = CatalogueImage(2, kDecrementing, NumberedEntries(5));
+  const struct {
+    const char* what;
+    const char* keys;
+    std::function<void(MemoryRun&)> meddle;
+    bool saved;
+    std::string after;  // the whole file when nothing is saved; its header's state when saved
+  } cases[] = {
+      {"left alone", "zz4", [](MemoryRun&) {}, true, "00 3 0"},
+      {"header changed in place", "zz4", [](MemoryRun& r) { r.file->bytes.replace(0, 6, "00 5 1"); }, true, "00 3 0"},
+      {"cut, the entry kept", "zz4", [](MemoryRun& r) { r.file->bytes.resize(5 * kRecordLength); }, true, "00 3 0"},
+      {"cut below the entry", "zz4", [](MemoryRun& r) { r.file->bytes.resize(4 * kRecordLength); }, false,
+       image.substr(0, 4 * kRecordLength)},
+      {"replaced", "z4", [&](MemoryRun& r) { r.files.Add("zymble.dat", other); }, false, other},
+  };
+  for (const auto& c : cases) {
+    MemoryRun run(image);
+    MeddlingKeyboard keyboard(run.file, [&] { c.meddle(run); });
+    keyboard.Type(c.keys);
+    Services services{run.files, run.screen, keyboard, run.clock};
+    const int status = Main("/S", services);
+    EXPECT_FALSE(keyboard.lockedWhileWaiting) << c.what;
+    EXPECT_FALSE(run.file->locked) << c.what;
+    const std::string now = run.files.Find("zymble.dat")->bytes;
+    if (c.saved) {
+      EXPECT_EQ(status, 0) << c.what;
+      EXPECT_EQ(now.substr(0, 6), c.after) << c.what;
+      EXPECT_EQ(run.screen.messages, "") << c.what;
+      EXPECT_EQ(run.screen.Row(24), "Changes have been saved.") << c.what;
+    } else {
+      EXPECT_EQ(status, 1) << c.what;
+      EXPECT_EQ(now, c.after) << c.what;
+      EXPECT_EQ(run.screen.messages, expected::kCatalogueChanged) << c.what;
+      EXPECT_EQ(run.screen.printed.find("Changes have been saved."), std::string::npos) << c.what;
+      EXPECT_EQ(run.screen.printed.find("Aborted."), std::string::npos) << c.what;
+    }
+  }
+}
+
+// The memory folder with every lock, write and close of its files noted in order.
+class LoggingFileSystem : public MemoryFileSystem {
+ public:
+  std::unique_ptr<File> OpenLocked(std::string_view name) override {
+    log.push_back("open");
+    return std::make_unique<LoggingFile>(MemoryFileSystem::OpenLocked(name), log);
+  }
+  std::vector<std::string> log;
+
+ private:
+  class LoggingFile : public File {
+   public:
+    LoggingFile(std::unique_ptr<File> file, std::vector<std::string>& log) : file_(std::move(file)), log_(log) {}
+    std::uint64_t Length() override { return file_->Length(); }
+    void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) override { file_->ReadAt(offset, buffer, length); }
+    void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+      log_.push_back("write");
+      file_->WriteAt(offset, bytes);
+    }
+    void Unlock() override {
+      log_.push_back("unlock");
+      file_->Unlock();
+    }
+    bool Relock() override {
+      log_.push_back("relock");
+      return file_->Relock();
+    }
+    void ReplaceWhole(std::string_view bytes) override { file_->ReplaceWhole(bytes); }
+    void Close() override {
+      log_.push_back("close");
+      file_->Close();
+    }
+
+   private:
+    std::unique_ptr<File> file_;
+    std::vector<std::string>& log_;
+  };
+};
+
+TEST(Main, TheLockIsHeldFromTheHeaderReadToTheWriteExceptWhileTheMenuWaits) {
+  const struct {
+    const char* tail;
+    const char* keys;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"", "", {"open", "write", "close"}},
+      {"/S", "z4", {"open", "unlock", "relock", "write", "close"}},
+      {"/S", "z5", {"open", "unlock", "close"}},
+  };
+  for (const auto& c : cases) {
+    LoggingFileSystem files;
+    const auto file = files.Add("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    MemoryScreen screen;
+    ScriptedKeyboard keyboard;
+    keyboard.Type(c.keys);
+    FixedClock clock;
+    Services services{files, screen, keyboard, clock};
+    EXPECT_EQ(Main(c.tail, services), 0) << c.tail << c.keys;
+    // Closing twice does nothing: only the first close counts.
+    std::vector<std::string> log = files.log;
+    while (log.size() > 1 && log.back() == "close" && log[log.size() - 2] == "close") log.pop_back();
+    EXPECT_EQ(log, c.log) << c.tail << c.keys;
+    EXPECT_EQ(file->bytes.substr(0, 6), c.keys[1] == '5' ? "00 1 0" : "00 2 0") << c.tail << c.keys;
+  }
 }
 
 TEST(PauseIfRequested, WaitsOneTurnMoreThanTheDigit) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_format.h"
 #include "main/program.h"
 #include "support/memory_file_system.h"
 #include "support/memory_screen.h"
@@ -100,6 +101,31 @@ TEST(SetupMenu, KeysChangeMethodAndEntryAndFourSaves) {
     }
     if (c.methodRow) {
       EXPECT_EQ(RowBeforeClose(menu.screen, 20), c.methodRow) << c.keys;
+    }
+  }
+}
+
+TEST(SetupMenu, AnEntryAboveWhatTheHeaderHoldsIsTakenAs9999) {
+  // "1E4" in the header's four characters reads as 10000, which four digits cannot store.
+  const std::string entries = CatalogueImage(1, 0, NumberedEntries(10001)).substr(kRecordLength);
+  const std::string image = testing::HeaderWithState("1E4 0") + entries;
+  const struct {
+    const char* keys;
+    const char* saved;  // nullptr: the file must stay byte-identical
+  } cases[] = {{"4", "9999 0"}, {"z4", "00 1 0"}, {"a4", "9998 0"}, {"5", nullptr}};
+  for (const auto& c : cases) {
+    Menu menu;
+    menu.image = image;
+    menu.file = menu.files.Add("zymble.dat", image);
+    EXPECT_EQ(menu.Run(c.keys), 0) << c.keys;
+    EXPECT_NE(menu.screen.printed.find("Current Zymble # is  9999  which is:"), std::string::npos) << c.keys;
+    EXPECT_NE(menu.screen.printed.find("<-= Stem9999ZYMBLE =->"), std::string::npos) << c.keys;
+    EXPECT_EQ(menu.screen.printed.find("10000"), std::string::npos) << c.keys;
+    if (c.saved) {
+      EXPECT_EQ(menu.file->bytes.substr(0, 6), c.saved) << c.keys;
+      EXPECT_EQ(menu.file->bytes.substr(kRecordLength), entries) << c.keys;
+    } else {
+      EXPECT_EQ(menu.file->bytes, image) << c.keys;
     }
   }
 }

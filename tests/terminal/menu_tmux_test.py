@@ -262,37 +262,41 @@ class FirstScreenAndKeys(TerminalCase):
         self.assert_saved(2, 2)
         self.assert_terminal_given_back()
 
-    def test_save_without_changes_still_writes_the_header(self):
-        t = self.start(entry=7, method=1)
-        t.type_line('"$Z" /s; finish $?')
-        t.wait_for_screen(menu_rows(7, 1, self.entries), "the first screen")
-        t.literal("4")
-        status, above = t.wait_for_end()
-        self.assertEqual(status, 0)
-        self.assert_closed_with(above, 7, 1, "Changes have been saved.")
-        self.assert_saved(7, 1)
+    def test_replayed_scripts_end_in_a_save_or_an_abort(self):
+        # Size, the saved state, the keys with the screen each leads to, the last key and
+        # what it must leave: (entry, method) saved, or None for the file untouched.
+        cases = [
+            ("save without changes", (80, 25), (7, 1), [], "4", (7, 1)),
+            ("abort after changes", (80, 25), (1, 0), [("3zz", 3, 2)], "5", None),
+            ("save in 100 x 40", (100, 40), (1, 0), [("z", 2, 0), ("2", 2, 1)], "4", (2, 1)),
+        ]
+        for name, (columns, rows), (entry, method), steps, last, saved in cases:
+            with self.subTest(name):
+                t = self.start(columns, rows, entry=entry, method=method)
+                t.type_line('"$Z" /S; finish $?')
+                t.wait_for_screen(menu_rows(entry, method, self.entries) + [""] * (rows - 25), "the first screen")
+                self.assertEqual(t.scroll_region(), "0,24")
+                for keys, entry, method in steps:
+                    t.literal(keys)
+                    t.wait_for_screen(menu_rows(entry, method, self.entries), "entry %d, method %d after %r"
+                                      % (entry, method, keys))
+                t.literal(last)
+                status, above = t.wait_for_end()
+                self.assertEqual(status, 0)
+                self.assert_closed_with(above, entry, method, "Changes have been saved." if saved else "Aborted.")
+                if saved:
+                    self.assert_saved(*saved)
+                else:
+                    self.assert_file_unchanged()
+                self.assert_terminal_given_back()
+                if rows > 25:
+                    # The whole pane scrolls again: 60 lines leave 22 to 60 above the prompt.
+                    t.type_line("seq 1 60")
+                    t.wait_for_screen([str(n) for n in range(22, 61)] + ["$"], "60 lines scrolling the whole pane")
+                self.doCleanups()
 
 
 class MenuInALargerTerminal(TerminalCase):
-    def test_menu_keeps_to_rows_1_to_25_of_100_by_40(self):
-        t = self.start(100, 40)
-        t.type_line('"$Z" /S; finish $?')
-        t.wait_for_screen(menu_rows(1, 0, self.entries) + [""] * 15, "the first screen")
-        self.assertEqual(t.scroll_region(), "0,24")
-        t.literal("z")
-        t.wait_for_screen(menu_rows(2, 0, self.entries), "entry 2")
-        t.literal("2")
-        t.wait_for_screen(menu_rows(2, 1, self.entries), "method 2")
-        t.literal("4")
-        status, above = t.wait_for_end()
-        self.assertEqual(status, 0)
-        self.assert_closed_with(above, 2, 1, "Changes have been saved.")
-        self.assert_saved(2, 1)
-        self.assert_terminal_given_back()
-        # The whole pane scrolls again: 60 lines leave 22 to 60 above the prompt.
-        t.type_line("seq 1 60")
-        t.wait_for_screen([str(n) for n in range(22, 61)] + ["$"], "60 lines scrolling the whole pane")
-
     def test_ctrl_z_gives_the_terminal_back_and_fg_redraws_whole(self):
         t = self.start(100, 40)
         t.type_line('"$Z" /S')
@@ -319,19 +323,6 @@ class MenuInALargerTerminal(TerminalCase):
 
 
 class LeavingWithoutSaving(TerminalCase):
-    def test_abort_after_changes_writes_nothing(self):
-        t = self.start()
-        t.type_line('"$Z" /S; finish $?')
-        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
-        t.literal("3zz")
-        t.wait_for_screen(menu_rows(3, 2, self.entries), "entry 3, method 3")
-        t.literal("5")
-        status, above = t.wait_for_end()
-        self.assertEqual(status, 0)
-        self.assert_closed_with(above, 3, 2, "Aborted.")
-        self.assert_file_unchanged()
-        self.assert_terminal_given_back()
-
     def test_an_error_while_redrawing_gives_the_terminal_back(self):
         t = self.start(100, 40)
         # The stored byte 255 stands for no code: entry 2's description is damaged.
