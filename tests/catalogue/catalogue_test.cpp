@@ -69,7 +69,7 @@ TEST(LoadCatalogue, FindsTheNameIgnoringCaseAndNeverCreatesOne) {
     LoadCatalogue(empty);
     ADD_FAILURE() << "loaded a missing catalogue";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Number(), errors::kFileNotFound);
+    EXPECT_EQ(error.Number(), 53);
   }
   EXPECT_EQ(empty.Find("zymble.dat"), nullptr);
 }
@@ -98,7 +98,7 @@ TEST(SaveState, ReadOnlyCatalogueRaisesAccessErrorAndStaysUnchanged) {
     SaveState(catalogue);
     ADD_FAILURE() << "saved into a read-only catalogue";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Number(), errors::kPathFileAccessError);
+    EXPECT_EQ(error.Number(), 75);
   }
   EXPECT_EQ(file->bytes, image);
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem files;
   const auto file = files.Add(name, image, writable);
   MemoryScreen screen;
-  if (displayFails) screen.failFlushWith = errors::kDiskFull;
+  if (displayFails) screen.failFlushWith = 61;
   ScriptedKeyboard keyboard;
   FixedClock clock(std::string("23:59:") + static_cast<char>('0' + second / 10) + static_cast<char>('0' + second % 10));
   Services services{files, screen, keyboard, clock};

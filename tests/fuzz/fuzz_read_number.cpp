@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Reading reading = Read(text);
   if (reading.failed) {
-    if (reading.error != zymbles::errors::kOverflow && reading.error != zymbles::errors::kTypeMismatch) std::abort();
+    if (reading.error != 6 && reading.error != 13) std::abort();
     return 0;
   }
   if (!std::isfinite(reading.value)) std::abort();
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fabs(reading.value - rounded) > 0.5) std::abort();
     if (std::fabs(reading.value - rounded) == 0.5 && rounded % 2 != 0) std::abort();
   } catch (const zymbles::RunError& error) {
-    if (error.Number() != zymbles::errors::kOverflow) std::abort();
+    if (error.Number() != 6) std::abort();
     if (reading.value > -32768.5 && reading.value < 32767.5) std::abort();
   }
   return 0;

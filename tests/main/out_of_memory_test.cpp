@@ -152,7 +152,7 @@ TEST(OutOfMemory, EveryFailedAllocationOfARunEndsWithTheMemoryMessage) {
 
 TEST(OutOfMemory, TheTrapsMessagesNeedNoAllocation) {
   failEveryAllocation = true;
-  const TrapMessage memory = ErrorMessage(errors::kOutOfMemory);
+  const TrapMessage memory = ErrorMessage(7);
   const TrapMessage unexpected = ErrorMessage(61);
   const TrapMessage output = ErrorMessage(RunError(52, "Bad file descriptor", FailedStream::kStandardOutput));
   failEveryAllocation = false;

@@ -279,7 +279,7 @@ TEST(PauseIfRequested, AKeyEndsItAndASignalIsReported) {
   ScriptedKeyboard interrupted;
   interrupted.pendingSignal = 2;
   EXPECT_EQ(PauseIfRequested("/P9", interrupted), 2);
-  EXPECT_LE(interrupted.sleeps, 1);
+  EXPECT_EQ(interrupted.sleeps, 0);
 }
 
 TEST(Main, PausePercentIsReportedAfterTheRunAndTheClose) {

@@ -32,27 +32,28 @@ TEST(ReadNumber, ReadsTheNumberAtTheStartOfText) {
   }
 }
 
+// The error a call raised, or 0 when it raised none.
+template <typename Call>
+int RaisedBy(Call call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
 TEST(ReadNumber, MarksAndOverflowRaiseTheirErrors) {
   const struct {
-    const char* text;
+    std::string text;
     int error;
   } cases[] = {
       {"%", 13},   {"abc", 0}, {"1.5%", 13}, {"32768%", 13}, {"-32769 %", 13}, {"- %", 13},
       {"1.5&", 13}, {"1e400", 6}, {"1D999", 6}, {"-1e309", 6}, {"0e99999", 0}, {"1e-400", 0},
+      {"&H" + std::string(300, 'F'), 6},  // many hexadecimal digits overflow
+      {"&H" + std::string(16, 'F'), 0},
   };
-  for (const auto& c : cases) {
-    int raised = 0;
-    try {
-      ReadNumber(c.text);
-    } catch (const RunError& error) {
-      raised = error.Number();
-    }
-    EXPECT_EQ(raised, c.error) << '"' << c.text << '"';
-  }
-}
-
-TEST(ReadNumber, ManyHexDigitsOverflow) {
-  EXPECT_THROW(ReadNumber("&H" + std::string(300, 'F')), RunError);
+  for (const auto& c : cases) EXPECT_EQ(RaisedBy([&] { ReadNumber(c.text); }), c.error) << '"' << c.text << '"';
 }
 
 TEST(RoundToInteger, RoundsHalvesToEvenWithinSixteenBits) {
@@ -63,18 +64,21 @@ TEST(RoundToInteger, RoundsHalvesToEvenWithinSixteenBits) {
                {32767.4, 32767}, {-32768.5, -32768}, {-32767.6, -32768}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInteger(c.value), c.rounded) << c.value;
   for (double outside : {32767.5, 32768.0, -32769.0, -32768.6, 1e300, std::nan("")}) {
-    EXPECT_THROW(RoundToInteger(outside), RunError) << outside;
+    EXPECT_EQ(RaisedBy([&] { RoundToInteger(outside); }), 6) << outside;
   }
 }
 
 TEST(IntegerForms, PrintFormHasSignPositionAndTrailingBlank) {
-  EXPECT_EQ(PrintForm(5), " 5 ");
-  EXPECT_EQ(PrintForm(0), " 0 ");
-  EXPECT_EQ(PrintForm(-12), "-12 ");
-  EXPECT_EQ(PrintForm(-32768), "-32768 ");
-  EXPECT_EQ(TextForm(5), " 5");
-  EXPECT_EQ(TextForm(9999), " 9999");
-  EXPECT_EQ(TextForm(-7), "-7");
+  const struct {
+    long value;
+    const char* printForm;
+    const char* textForm;
+  } cases[] = {{5, " 5 ", " 5"},     {0, " 0 ", " 0"},     {-12, "-12 ", "-12"}, {-32768, "-32768 ", "-32768"},
+               {9999, " 9999 ", " 9999"}, {-7, "-7 ", "-7"}, {10000, " 10000 ", " 10000"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PrintForm(c.value), c.printForm) << c.value;
+    EXPECT_EQ(TextForm(c.value), c.textForm) << c.value;
+  }
 }
 
 }  // namespace
