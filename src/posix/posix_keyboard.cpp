@@ -211,7 +211,7 @@ KeyEvent PosixKeyboard::WaitKey() {
     if (std::optional<std::string> key = TakeKey()) return {KeyEvent::Kind::kKey, std::move(*key), 0};
     if (ended_) return {KeyEvent::Kind::kEndOfInput, "", 0};
     struct pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    const int count = wakeRead >= 0 ? 2 : 1;
+    const nfds_t count = wakeRead >= 0 ? 2 : 1;
     if (poll(requests, count, -1) < 0 && errno != EINTR) {
       ended_ = true;
       continue;
@@ -229,7 +229,7 @@ void PosixKeyboard::SleepOneSecond() {
     const int remaining = RemainingMs(deadline);
     if (remaining == 0) return;
     struct pollfd requests[2] = {{wakeRead, POLLIN, 0}, {fd_, POLLIN, 0}};
-    const int count = ended_ ? 1 : 2;
+    const nfds_t count = ended_ ? 1 : 2;
     const int ready = poll(requests, count, remaining);
     if (ready < 0) {
       if (errno == EINTR) continue;

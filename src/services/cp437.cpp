@@ -24,7 +24,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::string Cp437ToUtf8(std::string_view codes) {
   std::string out;
   out.reserve(codes.size() * 3);
-  for (unsigned char code : codes) AppendUtf8(out, kCp437ToUnicode[code]);
+  for (const char code : codes) AppendUtf8(out, kCp437ToUnicode[static_cast<unsigned char>(code)]);
   return out;
 }
 
@@ -33,8 +33,8 @@ int UnicodeToCp437(char32_t codePoint) {
   if (codePoint >= U' ' && codePoint < 0x7F && kCp437ToUnicode[codePoint] == codePoint) {
     return static_cast<int>(codePoint);
   }
-  for (int code = 0; code < 256; ++code) {
-    if (code != 0 && kCp437ToUnicode[code] == codePoint) return code;
+  for (std::size_t code = 1; code < kCp437ToUnicode.size(); ++code) {
+    if (kCp437ToUnicode[code] == codePoint) return static_cast<int>(code);
   }
   return -1;
 }

@@ -82,7 +82,7 @@ std::string_view TrimTrailingBlanks(std::string_view codes) {
 }
 
 void AppendSourceCharacters(std::string& out, std::string_view codes) {
-  for (unsigned char code : codes) AppendUtf8(out, code == 0 ? kNulSymbol : kCp437ToUnicode[code]);
+  for (const char c : codes) AppendUtf8(out, c == 0 ? kNulSymbol : kCp437ToUnicode[static_cast<unsigned char>(c)]);
 }
 
 }  // namespace

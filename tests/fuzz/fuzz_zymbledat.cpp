@@ -78,7 +78,7 @@ void BuildFromSource(unsigned options, std::string_view text) {
   }
   Require(!parsed.entries.empty());
   const int count = static_cast<int>(parsed.entries.size());
-  const HeaderState state{static_cast<std::int16_t>(1 + (options >> 1) % count),
+  const HeaderState state{static_cast<std::int16_t>(1 + (options >> 1) % static_cast<unsigned>(count)),
                           static_cast<std::int16_t>((options >> 1) % 3)};
   const std::string image = BuildCatalogueImage(parsed.entries, state);
   Require(image.size() == (parsed.entries.size() + 2) * kRecordLength);

@@ -16,8 +16,8 @@ void MemoryScreen::LineBreak() {
     ++cursorRow;
     return;
   }
-  for (int row = 1; row < viewportBottom_; ++row) cells_[row - 1] = cells_[row];
-  cells_[viewportBottom_ - 1].fill(U' ');
+  for (std::size_t row = 1; row < static_cast<std::size_t>(viewportBottom_); ++row) cells_[row - 1] = cells_[row];
+  cells_[static_cast<std::size_t>(viewportBottom_ - 1)].fill(U' ');
 }
 
 void MemoryScreen::Put(char32_t c) {
@@ -25,7 +25,7 @@ void MemoryScreen::Put(char32_t c) {
     LineBreak();
     return;
   }
-  cells_[cursorRow - 1][cursorColumn - 1] = c;
+  cells_[static_cast<std::size_t>(cursorRow - 1)][static_cast<std::size_t>(cursorColumn - 1)] = c;
   if (++cursorColumn > kScreenColumns) LineBreak();
 }
 
