@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The house rules of the source tree, checked: platform headers only in the platform folders,
+no test double in src/, no GLOB in CMake, includes only down the floors and never in a loop."""
+import os
+import re
+import sys
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+SRC = os.path.join(ROOT, "src")
+PLATFORMS = {"posix", "windows"}
+PLATFORM_HEADER = re.compile(r"^(unistd|fcntl|termios|poll|signal|dirent|pwd|grp|windows|io)\.h$|^sys/|^csignal$")
+DOUBLE_CLASS = re.compile(r"\b(class|struct)\s+(Memory|Scripted|Fixed|Fake|Mock|Stub)\w*\b")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# What each folder of src/ may include besides itself; the *_main.cpp files may also include a platform.
+BELOW = {
+    "errors": set(),
+    "services": {"errors"},
+    "catalogue": {"errors", "services"},
+    "selection": {"errors", "services", "catalogue"},
+    "screens": {"errors", "services", "catalogue", "selection"},
+    "main": {"errors", "services", "catalogue", "selection", "screens"},
+    "tools": {"errors", "services", "catalogue"},
+    "posix": {"errors", "services"},
+    "windows": {"errors", "services"},
+}
+
+
+def sources(top, suffixes):
+    for folder, dirs, files in os.walk(top):
+        dirs[:] = [d for d in dirs if not d.startswith(("build", "."))]
+        for name in sorted(files):
+            if name.endswith(suffixes):
+                yield os.path.join(folder, name)
+
+
+def main():
+    problems = []
+    graph = {}
+    for path in sources(SRC, (".h", ".cpp")):
+        relative = os.path.relpath(path, SRC)
+        folder = relative.split(os.sep)[0]
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        if DOUBLE_CLASS.search(text):
+            problems.append("%s: a test double class belongs in tests/support" % relative)
+        graph[relative] = []
+        for kind, name in INCLUDE.findall(text):
+            if kind == "<":
+                if PLATFORM_HEADER.search(name) and folder not in PLATFORMS:
+                    problems.append("%s: platform header <%s> outside src/posix and src/windows" % (relative, name))
+                continue
+            target = name.split("/")[0]
+            if target not in BELOW:
+                continue
+            allowed = BELOW.get(folder, set()) | {folder}
+            if relative.endswith("_main.cpp"):
+                allowed |= PLATFORMS
+            if target not in allowed:
+                problems.append("%s: includes %s, a floor it may not reach" % (relative, name))
+            graph[relative].append(os.path.normpath(name))
+    for path in sources(ROOT, ("CMakeLists.txt", ".cmake")):
+        with open(path, encoding="utf-8") as f:
+            if re.search(r"file\s*\(\s*GLOB", f.read(), re.I):
+                problems.append("%s: sources are listed by name, not by GLOB" % os.path.relpath(path, ROOT))
+
+    # Include loops: a depth-first walk that meets a file still on its path.
+    state = {}
+
+    def visit(node, path):
+        state[node] = "open"
+        for target in graph.get(node, []):
+            if state.get(target) == "open":
+                problems.append("include loop: " + " -> ".join(path[path.index(target):] + [target]))
+            elif target not in state:
+                visit(target, path + [target])
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node, [node])
+
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
