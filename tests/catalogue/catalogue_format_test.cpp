@@ -5,8 +5,8 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "errors/run_error.h"
 #include "support/catalogue_images.h"
@@ -137,36 +137,62 @@ std::string ManualPage() {
   return text.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The words after `before` up to `after` in line, or "" when line has not both.
+std::string Between(const std::string& line, const std::string& before, const std::string& after) {
+  const std::size_t start = line.find(before);
+  if (start == std::string::npos) return "";
+  const std::size_t end = line.find(after, start + before.size());
+  return end == std::string::npos ? "" : line.substr(start + before.size(), end - start - before.size());
+}
+
+std::size_t NumberWord(const std::string& word) {
+  const std::map<std::string, std::size_t> numbers = {{"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}};
+  const auto found = numbers.find(word);
+  return found == numbers.end() ? 0 : found->second;
+}
+
 // The page's examples are checked against the code, so that the two cannot drift apart.
 TEST(ManualPage, HeaderExamplesAreTheBytesTheCodeWrites) {
   const std::string page = ManualPage();
   ASSERT_NE(page, "") << "man/zymble.dat.5 not found";
-  const std::regex example(R"(\.It entry (\d+), method (\d) Ta Li ((?:[0-9A-F]{2} ?)+))");
   int examples = 0;
-  for (std::sregex_iterator at(page.begin(), page.end(), example), end; at != end; ++at, ++examples) {
-    const CatalogueRecord header = EncodeHeader(std::stoi((*at)[1]), std::stoi((*at)[2]));
-    EXPECT_EQ(NameOf(header).substr(0, 6), BytesOfHex((*at)[3])) << (*at)[0];
+  // ".It entry 7, method 1 Ta Li 30 30 20 37 20 31"
+  for (const std::string& line : Lines(page)) {
+    if (line.rfind(".It entry ", 0) != 0) continue;
+    ++examples;
+    const int entry = std::stoi(Between(line, ".It entry ", ","));
+    const int method = std::stoi(Between(line, "method ", " Ta"));
+    const CatalogueRecord header = EncodeHeader(entry, method);
+    EXPECT_EQ(NameOf(header).substr(0, 6), BytesOfHex(line.substr(line.find(" Li ") + 4))) << line;
   }
   EXPECT_EQ(examples, 3) << "the page's three examples of the first six bytes";
 }
 
 TEST(ManualPage, ScramblingExampleIsTheBytesTheCodeStores) {
-  const std::string page = ManualPage();
   // .Dq Tea / (0x54 0x65 0x61) followed by ten blanks is stored as / .Li AA 99 9D / followed by ten bytes 0xDE.
-  const std::regex example(
-      R"(\.Dq (\S+)\n\(((?:0x[0-9A-F]{2} ?)+)\) followed by (\w+) blanks is stored as\n\.Li ((?:[0-9A-F]{2} ?)+)\n)"
-      R"(followed by (\w+) bytes 0x([0-9A-F]{2}))");
-  std::smatch found;
-  ASSERT_TRUE(std::regex_search(page, found, example)) << "the scrambling example";
-  const std::map<std::string, std::size_t> numbers = {{"eight", 8}, {"nine", 9}, {"ten", 10}, {"eleven", 11}};
-  ASSERT_EQ(numbers.count(found[3]), 1u) << found[3];
-  ASSERT_EQ(numbers.count(found[5]), 1u) << found[5];
-  const std::string stem = found[1];
-  EXPECT_EQ(BytesOfHex(std::regex_replace(std::string(found[2]), std::regex("0x"), "")), stem);
-  const std::string codes = stem + std::string(numbers.at(found[3]), ' ');
-  const std::string stored =
-      BytesOfHex(found[4]) + std::string(numbers.at(found[5]), static_cast<char>(std::stoi(found[6], nullptr, 16)));
-  EXPECT_EQ(Scramble(codes), stored);
+  const std::vector<std::string> lines = Lines(ManualPage());
+  std::size_t at = 0;
+  while (at + 3 < lines.size() && !(lines[at].rfind(".Dq ", 0) == 0 && lines[at + 1].rfind("(0x", 0) == 0)) ++at;
+  ASSERT_LT(at + 3, lines.size()) << "the scrambling example";
+  const std::string stem = lines[at].substr(4);
+  std::string codes = Between(lines[at + 1], "(", ")");
+  for (std::size_t x; (x = codes.find("0x")) != std::string::npos;) codes.erase(x, 2);
+  EXPECT_EQ(BytesOfHex(codes), stem) << lines[at + 1];
+  const std::size_t blanks = NumberWord(Between(lines[at + 1], "followed by ", " blanks is stored as"));
+  ASSERT_EQ(lines[at + 2].rfind(".Li ", 0), 0u) << lines[at + 2];
+  const std::size_t fill = NumberWord(Between(lines[at + 3], "followed by ", " bytes 0x"));
+  const std::string fillByte = BytesOfHex(Between(lines[at + 3], " bytes 0x", "."));
+  ASSERT_EQ(fillByte.size(), 1u) << lines[at + 3];
+  const std::string stored = BytesOfHex(lines[at + 2].substr(4)) + std::string(fill, fillByte[0]);
+  EXPECT_EQ(blanks, 10u);
+  EXPECT_EQ(Scramble(stem + std::string(blanks, ' ')), stored);
   EXPECT_EQ(Scramble(FixedField(stem, kNameLength)), stored) << "the example fills the stem's field";
 }
 
