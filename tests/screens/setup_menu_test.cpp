@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "catalogue/catalogue_format.h"
 #include "main/program.h"
 #include "support/memory_file_system.h"
@@ -155,25 +159,36 @@ TEST(SetupMenu, SignalLeavesAsFiveDoesAndResumeRedrawsWhole) {
 }
 
 TEST(SetupMenu, ErrorsPrintWhereTheCursorStands) {
-  // A damaged byte in the name of the entry shown: the message continues row 23 after "<-= ".
-  Menu damaged(1, 0, 3);
-  damaged.image[84 + 1] = '\xff';
-  damaged.file->bytes = damaged.image;
-  EXPECT_EQ(damaged.Run("4"), 1);
-  EXPECT_EQ(damaged.file->bytes, damaged.image);
-  // Its last two line breaks fall on row 25 and scroll the screen twice.
-  EXPECT_EQ(damaged.screen.Row(21), "<-= An unexpected error has occured (code # 5 ).  Please send this");
-  EXPECT_EQ(damaged.screen.Row(24), "Thank you.");
-  EXPECT_EQ(damaged.screen.Row(19), "Current Zymble # is  1  which is:");
-
-  // A failed save on "4": the access message from row 25, each line scrolling the screen.
-  Menu readOnly(1, 0, 3);
-  readOnly.file->writable = false;
-  EXPECT_EQ(readOnly.Run("z4"), 1);
-  EXPECT_EQ(readOnly.file->bytes, readOnly.image);
-  EXPECT_EQ(readOnly.screen.Row(21), "Unable to access ZYMBLE.DAT make sure it is in the same directory as");
-  EXPECT_EQ(readOnly.screen.Row(24), "    ZYMBLES");
-  EXPECT_EQ(readOnly.screen.Row(20), "Entry number 2");
+  const struct {
+    const char* what;
+    std::function<void(Menu&)> spoil;
+    const char* keys;
+    std::vector<std::pair<int, std::string>> rows;
+  } cases[] = {
+      // A damaged byte in the name of the entry shown: the message continues row 23 after
+      // "<-= "; its last two line breaks fall on row 25 and scroll the screen twice.
+      {"damaged name",
+       [](Menu& m) {
+         m.image[84 + 1] = '\xff';
+         m.file->bytes = m.image;
+       },
+       "4",
+       {{21, "<-= An unexpected error has occured (code # 5 ).  Please send this"},
+        {24, "Thank you."},
+        {19, "Current Zymble # is  1  which is:"}}},
+      // A failed save on "4": the access message from row 25, each line scrolling the screen.
+      {"read-only save", [](Menu& m) { m.file->writable = false; }, "z4",
+       {{21, "Unable to access ZYMBLE.DAT make sure it is in the same directory as"},
+        {24, "    ZYMBLES"},
+        {20, "Entry number 2"}}},
+  };
+  for (const auto& c : cases) {
+    Menu menu(1, 0, 3);
+    c.spoil(menu);
+    EXPECT_EQ(menu.Run(c.keys), 1) << c.what;
+    EXPECT_EQ(menu.file->bytes, menu.image) << c.what;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(menu.screen.Row(row), text) << c.what << ", row " << row;
+  }
 }
 
 }  // namespace
