@@ -12,18 +12,23 @@ void TrapMessage::Append(std::string_view text) {
   length_ += taken;
 }
 
-void TrapMessage::AppendPrintForm(int number) {
+void TrapMessage::AppendNumber(int number) {
   // Digits from the last one back; a long holds the magnitude of any int.
   char digits[24];
   std::size_t at = sizeof digits;
-  digits[--at] = ' ';
   long magnitude = number < 0 ? -static_cast<long>(number) : number;
   do {
     digits[--at] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  digits[--at] = number < 0 ? '-' : ' ';
+  if (number < 0) digits[--at] = '-';
   Append({digits + at, sizeof digits - at});
+}
+
+void TrapMessage::AppendPrintForm(int number) {
+  if (number >= 0) Append(" ");
+  AppendNumber(number);
+  Append(" ");
 }
 
 TrapMessage ErrorMessage(int number) {
@@ -66,8 +71,8 @@ TrapMessage ErrorMessage(const RunError& error) {
   } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
     message.Append(kind->name);
   } else {
-    message.Append("error");
-    message.AppendPrintForm(error.Number());
+    message.Append("error ");
+    message.AppendNumber(error.Number());
   }
   message.Append("\n");
   return message;

@@ -20,6 +20,8 @@ class TrapMessage {
   static constexpr std::size_t kCapacity = 512;
 
   void Append(std::string_view text);
+  // A number's digits, with a minus sign when it is negative.
+  void AppendNumber(int number);
   // The print form of a number: the sign position, the digits, one trailing blank.
   void AppendPrintForm(int number);
   std::string_view Text() const { return {bytes_.data(), length_}; }

@@ -38,7 +38,7 @@ TEST(ErrorMessage, AFailedStandardStreamIsNamedWithItsReason) {
       {RunError(57, "Input/output error", FailedStream::kStandardInput),
        "zymbles: cannot read standard input: Input/output error\n"},
       {RunError(70, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: Permission denied\n"},
-      {RunError(99, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: error 99 \n"},
+      {RunError(99, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: error 99\n"},
       // A full disk keeps its own message, whichever stream filled it.
       {RunError(61, "No space left on device", FailedStream::kStandardOutput), Unexpected(" 61 ")},
       // A failure about the files is told by its number alone, reason or not.
