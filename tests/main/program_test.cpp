@@ -236,10 +236,11 @@ TEST(Main, TheLockIsHeldFromTheHeaderReadToTheWriteExceptWhileTheMenuWaits) {
     const char* tail;
     const char* keys;
     std::vector<std::string> log;
+    const char* state;
   } cases[] = {
-      {"", "", {"open", "write", "close"}},
-      {"/S", "z4", {"open", "unlock", "relock", "write", "close"}},
-      {"/S", "z5", {"open", "unlock", "close"}},
+      {"", "", {"open", "write", "close"}, "00 2 0"},
+      {"/S", "z4", {"open", "unlock", "relock", "write", "close"}, "00 2 0"},
+      {"/S", "z5", {"open", "unlock", "close"}, "00 1 0"},
   };
   for (const auto& c : cases) {
     LoggingFileSystem files;
@@ -254,7 +255,7 @@ TEST(Main, TheLockIsHeldFromTheHeaderReadToTheWriteExceptWhileTheMenuWaits) {
     std::vector<std::string> log = files.log;
     while (log.size() > 1 && log.back() == "close" && log[log.size() - 2] == "close") log.pop_back();
     EXPECT_EQ(log, c.log) << c.tail << c.keys;
-    EXPECT_EQ(file->bytes.substr(0, 6), c.keys[1] == '5' ? "00 1 0" : "00 2 0") << c.tail << c.keys;
+    EXPECT_EQ(file->bytes.substr(0, 6), c.state) << c.tail << c.keys;
   }
 }
 
