@@ -14,8 +14,6 @@
 namespace zymbles {
 namespace {
 
-constexpr int kSignalStatusBase = 128;
-
 // The run up to its end; returns the signal that cut it short, or 0.
 int RunToEnd(std::string_view commandTail, Services& services) {
   Catalogue catalogue = LoadCatalogue(services.files);

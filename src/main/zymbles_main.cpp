@@ -1,5 +1,6 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors/error_trap.h"
@@ -23,14 +24,31 @@ bool MenuFitsTheTerminal() {
   return false;
 }
 
+// The menu draws by moving the cursor: a terminal that cannot (TERM unset, empty or "dumb")
+// would show its sequences as text. Output that is no terminal is drawn on as always.
+bool MenuCanMoveTheCursor() {
+  if (!zymbles::DisplayIsATerminal()) return true;
+  const char* type = zymbles::TerminalType();
+  const std::string_view name = type != nullptr ? type : "";
+  if (!name.empty() && name != "dumb") return true;
+  zymbles::WriteToStandardError(type == nullptr ? "zymbles: the setup menu needs a terminal that can move the cursor (TERM is not set)\n"
+                                : name.empty() ? "zymbles: the setup menu needs a terminal that can move the cursor (TERM is empty)\n"
+                                               : "zymbles: the setup menu needs a terminal that can move the cursor (TERM is \"dumb\")\n");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
   const std::string commandTail = zymbles::CommandTail(arguments);
-  if (zymbles::WantsSetupMenu(commandTail) && !MenuFitsTheTerminal()) return zymbles::kFailureStatus;
+  if (zymbles::WantsSetupMenu(commandTail) && (!MenuCanMoveTheCursor() || !MenuFitsTheTerminal())) {
+    return zymbles::kFailureStatus;
+  }
   zymbles::SystemServices system;
   const int status = zymbles::Main(commandTail, system.services);
-  system.keyboard.Restore();
-  return status;
+  const bool restored = system.RestoreTerminal();
+  // Ended by a signal: so the parent is told, once the terminal is given back.
+  if (status > zymbles::kSignalStatusBase) zymbles::EndAsSignalled(status - zymbles::kSignalStatusBase);
+  return restored ? status : zymbles::kFailureStatus;
 }
