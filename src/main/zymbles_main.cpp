@@ -31,9 +31,10 @@ bool MenuCanMoveTheCursor() {
   const char* type = zymbles::TerminalType();
   const std::string_view name = type != nullptr ? type : "";
   if (!name.empty() && name != "dumb") return true;
-  zymbles::WriteToStandardError(type == nullptr ? "zymbles: the setup menu needs a terminal that can move the cursor (TERM is not set)\n"
-                                : name.empty() ? "zymbles: the setup menu needs a terminal that can move the cursor (TERM is empty)\n"
-                                               : "zymbles: the setup menu needs a terminal that can move the cursor (TERM is \"dumb\")\n");
+  zymbles::WriteToStandardError(
+      type == nullptr ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is not set)\n"
+      : name.empty()  ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is empty)\n"
+                      : "zymbles: the setup menu needs a terminal with cursor movement (TERM is \"dumb\")\n");
   return false;
 }
 
