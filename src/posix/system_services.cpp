@@ -34,6 +34,9 @@ const char* TerminalType() { return std::getenv("TERM"); }
 void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 void EndAsSignalled(int signalNumber) {
+  // A signal the parent had ignored (nohup) stays ignored: the program only exits.
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(128 + signalNumber);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);

@@ -41,7 +41,8 @@ const char* TerminalType();
 void WriteToStandardError(std::string_view text);
 // Ends the program by the signal, at its default action, so that the parent sees it ended by
 // that signal (a shell script then stops, as for any program Ctrl-C ends). Call it after
-// everything is given back; exits with 128 + the signal should the signal not end it.
+// everything is given back. Exits with 128 + the signal instead when the signal is ignored
+// (as nohup leaves SIGHUP; a terminal's EIO counts as its hang-up) or does not end it.
 [[noreturn]] void EndAsSignalled(int signalNumber);
 
 }  // namespace zymbles

@@ -120,17 +120,31 @@ TEST(PosixKeyboard, EioFromATerminalIsItsHangUp) {
   });
 }
 
+// The sanitizers' own checks open pipes, and fail where descriptors run out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(PosixKeyboard, NoPipeForTheSignalsIsAFailureNotASilence) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' checks need the descriptors this test takes away";
   InOwnProcess([] {
     int input[2];
     if (pipe(input) != 0) return std::string("no pipe");
+    PosixKeyboard keyboard(input[0]);
     // Only one more descriptor may be opened: the pipe the signals wake the waits by needs two.
     const int next = dup(0);
     close(next);
+    struct rlimit before {};
     const struct rlimit limit {static_cast<rlim_t>(next) + 1, static_cast<rlim_t>(next) + 1};
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
-    PosixKeyboard keyboard(input[0]);
+    if (getrlimit(RLIMIT_NOFILE, &before) != 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+      return std::string("setrlimit failed");
+    }
     const std::string failure = InputFailure([&] { keyboard.Poll(); });
+    setrlimit(RLIMIT_NOFILE, &before);
     return failure == "67 Too many open files" ? std::string() : failure;
   });
 }
