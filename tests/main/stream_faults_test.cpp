@@ -1,5 +1,5 @@
 // zymbles end to end when a standard stream fails, when its terminal cannot be given back, and
-// when a signal ends it inside a script.
+// when a signal ends it inside a script; zymbledat build ended by a deferred Ctrl-C.
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,39 @@ TEST(StreamFaults, AScriptStopsWhenCtrlCEndsTheMenu) {
   EXPECT_NE(outcome.out.find("Aborted."), std::string::npos);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(folder.Read("zymble.dat"), Image());
+}
+
+TEST(StreamFaults, CtrlCHeldBackWhileTheBuildReplacesTheFileEndsItByTheSignalAfterwards) {
+  const std::string strace = "/usr/bin/strace";
+  Launch probe;
+  probe.program = strace;
+  probe.arguments = {"-o", "/dev/null", "/bin/true"};
+  TempFolder folder;
+  if (access(strace.c_str(), X_OK) != 0 || testing::Run(folder.Path(), probe).Status() != 0) {
+    GTEST_SKIP() << "strace cannot trace here; it puts the Ctrl-C inside the replacement";
+  }
+  const std::string source = std::string(ZYMBLES_SOURCE_DIR) + "/examples/zymbles.txt";
+  Launch build;
+  build.program = ZYMBLEDAT_BIN;
+  build.arguments = {"build", "-o", "zymble.dat", source};
+  ASSERT_EQ(testing::Run(folder.Path(), build).Status(), 0);
+  const std::string whole = folder.Read("zymble.dat");
+  // SIGINT comes while the new file is synced, between its writing and the rename.
+  Launch interrupted = build;
+  interrupted.program = strace;
+  interrupted.arguments = {"-o", "/dev/null", "-e", "inject=fdatasync:signal=SIGINT", ZYMBLEDAT_BIN};
+  interrupted.arguments.insert(interrupted.arguments.end(), build.arguments.begin(), build.arguments.end());
+  const Outcome outcome = testing::Run(folder.Path(), interrupted);
+  EXPECT_FALSE(outcome.timedOut);
+  // strace ends as the program it ran ended: by the signal.
+  EXPECT_FALSE(outcome.exited) << "status " << outcome.code << ": " << outcome.err;
+  EXPECT_EQ(outcome.code, SIGINT);
+  EXPECT_EQ(folder.Read("zymble.dat"), whole);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"zymble.dat"}) << "no temporary file is left";
 }
 
 }  // namespace
