@@ -21,7 +21,7 @@ bool SystemServices::RestoreTerminal() {
   const int length = std::snprintf(message, sizeof message,
                                    "zymbles: could not restore the terminal's settings: %s; run \"stty sane\"\n",
                                    std::strerror(failure));
-  if (length > 0) WriteToStandardError(std::string_view(message, std::min(sizeof message - 1, static_cast<std::size_t>(length))));
+  if (length > 0) WriteToStandardError({message, std::min(sizeof message - 1, static_cast<std::size_t>(length))});
   return false;
 }
 
