@@ -65,6 +65,8 @@ TrapMessage ErrorMessage(const RunError& error) {
   const bool output = error.Stream() == FailedStream::kStandardOutput && error.Number() != errors::kDiskFull;
   if (!output && error.Stream() != FailedStream::kStandardInput) return ErrorMessage(error.Number());
   TrapMessage message;
+  // Output whose reader has gone comes with no reason: it is told by nothing, as other tools do.
+  if (output && error.Reason() == nullptr) return message;
   message.Append(output ? "zymbles: cannot write to standard output: " : "zymbles: cannot read standard input: ");
   if (error.Reason() != nullptr) {
     message.Append(error.Reason());

@@ -14,8 +14,6 @@
 namespace zymbles {
 namespace {
 
-constexpr int kSignalStatusBase = 128;
-
 // The menu holds the lock only to read the header and to save: others may run meanwhile.
 int RunMenu(Catalogue& catalogue, Services& services) {
   catalogue.file->Unlock();

@@ -15,6 +15,9 @@ namespace zymbles {
 constexpr std::string_view kCatalogueChangedMessage =
     "zymbles: ZYMBLE.DAT changed while the menu was open; nothing saved\n";
 
+// Main's status for a run a signal ended: this plus the signal's number.
+constexpr int kSignalStatusBase = 128;
+
 // The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
 std::string CommandTail(const std::vector<std::string>& arguments);
 

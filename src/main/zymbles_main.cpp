@@ -1,5 +1,6 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
 #include <string>
+#include <string_view>
 
 #include "errors/error_trap.h"
 #include "main/program.h"
@@ -22,12 +23,30 @@ bool MenuFitsTheTerminal() {
   return false;
 }
 
+// The menu draws by moving the cursor: a terminal that cannot (TERM unset, empty or "dumb")
+// would show its sequences as text. Output that is no terminal is drawn on as always.
+bool MenuCanMoveTheCursor() {
+  if (!zymbles::DisplayIsATerminal()) return true;
+  const char* type = zymbles::TerminalType();
+  const std::string_view name = type != nullptr ? type : "";
+  if (!name.empty() && name != "dumb") return true;
+  zymbles::WriteToStandardError(
+      type == nullptr ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is not set)\n"
+      : name.empty()  ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is empty)\n"
+                      : "zymbles: the setup menu needs a terminal with cursor movement (TERM is \"dumb\")\n");
+  return false;
+}
+
+bool MenuMayOpen() { return MenuCanMoveTheCursor() && MenuFitsTheTerminal(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zymbles::SystemServices system;
   // The command tail is made inside Main, where running out of memory is caught.
-  const int status = zymbles::Main(argc, argv, system.services, MenuFitsTheTerminal);
-  system.keyboard.Restore();
-  return status;
+  const int status = zymbles::Main(argc, argv, system.services, MenuMayOpen);
+  const bool restored = system.RestoreTerminal();
+  // Ended by a signal: so the parent is told, once the terminal is given back.
+  if (status > zymbles::kSignalStatusBase) zymbles::EndAsSignalled(status - zymbles::kSignalStatusBase);
+  return restored ? status : zymbles::kFailureStatus;
 }

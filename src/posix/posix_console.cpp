@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "services/numbers.h"
 #include "errors/run_error.h"
@@ -32,7 +33,11 @@ void PosixConsole::Flush() {
   const bool written = WriteAll(displayFd_, buffer_);
   const int failure = errno;
   buffer_.clear();
-  if (!written) throw RunError(ErrorNumberForErrno(failure));
+  if (written) return;
+  // A reader that went away ends the run without a word, as SIGPIPE would have had it not
+  // been ignored: the reason is left out for the trap to tell this case.
+  if (failure == EPIPE) throw RunError(errors::kDeviceIoError, nullptr, FailedStream::kStandardOutput);
+  throw RunError(ErrorNumberForErrno(failure), std::strerror(failure), FailedStream::kStandardOutput);
 }
 
 void PosixConsole::Message(std::string_view text) {

@@ -8,6 +8,8 @@
 
 namespace zymbles {
 
+// A display that cannot be written raises a RunError naming standard output, with strerror's
+// words as its reason; a broken pipe (SIGPIPE ignored) raises one without a reason.
 class PosixConsole : public Console {
  public:
   explicit PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}

@@ -6,9 +6,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
+#include "errors/run_error.h"
+#include "posix/errno_mapping.h"
 #include "posix/key_decoder.h"
 
 namespace zymbles {
@@ -70,31 +75,79 @@ void DrainWakePipe() {
   }
 }
 
-bool OpenWakePipe() {
+[[noreturn]] void RaiseInputError(int failure) {
+  throw RunError(ErrorNumberForErrno(failure), std::strerror(failure), FailedStream::kStandardInput);
+}
+
+// Failures that pass: the call is tried again after this pause, so a retry never spins.
+constexpr long kRetryPauseNs = 10'000'000;
+
+bool Transient(int failure) { return failure == EAGAIN || failure == EWOULDBLOCK || failure == ENOMEM; }
+
+void PauseBeforeRetry() {
+  const struct timespec pause {0, kRetryPauseNs};
+  nanosleep(&pause, nullptr);
+}
+
+// Moves fd above the standard streams, closing the original: with a standard stream closed,
+// the pipe would take its number, and the keys would then be awaited from the pipe.
+// Returns the new descriptor, or -1 with errno set.
+int AboveStandardStreams(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+  const int failure = errno;
+  close(fd);
+  errno = failure;
+  return moved;
+}
+
+bool SetFlags(int fd) {
+  const int status = fcntl(fd, F_GETFL);
+  return status >= 0 && fcntl(fd, F_SETFL, status | O_NONBLOCK) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+// The pipe the handlers write to; without it a signal could come unseen, so a failure ends the run.
+void OpenWakePipe() {
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe(fds) != 0) RaiseInputError(errno);
+  int failure = 0;
   for (int& fd : fds) {
-    // With a standard stream closed the pipe would take its number, and the keys would
-    // then be awaited from the pipe: keep it above them.
-    if (fd <= STDERR_FILENO) {
-      const int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
-      close(fd);
-      fd = moved;
-    }
+    fd = AboveStandardStreams(fd);
+    if (fd < 0 && failure == 0) failure = errno;
   }
-  if (fds[0] < 0 || fds[1] < 0) {
+  for (int fd : fds) {
+    if (failure == 0 && !SetFlags(fd)) failure = errno;
+  }
+  if (failure != 0) {
     for (int fd : fds) {
       if (fd >= 0) close(fd);
     }
-    return false;
-  }
-  for (int fd : fds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    RaiseInputError(failure);
   }
   wakeRead = fds[0];
   wakeWrite = fds[1];
-  return true;
+}
+
+struct Readiness {
+  bool input = false;  // fd has input, its end, or an error: a read will tell which
+  bool woken = false;  // a signal came (the wake pipe is drained)
+};
+
+// The one wait: up to timeoutMs (-1: no limit) for input on fd or a byte in the wake pipe
+// (either is left out when negative). A signal or a transient failure ends it early with
+// nothing ready; the callers loop.
+Readiness AwaitInput(int fd, int wakeFd, int timeoutMs) {
+  struct pollfd requests[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  if (poll(requests, 2, timeoutMs) < 0) {
+    const int failure = errno;
+    if (failure == EINTR) return {};
+    if (!Transient(failure)) RaiseInputError(failure);
+    PauseBeforeRetry();
+    return {};
+  }
+  Readiness ready{fd >= 0 && requests[0].revents != 0, wakeFd >= 0 && (requests[1].revents & POLLIN) != 0};
+  if (ready.woken) DrainWakePipe();
+  return ready;
 }
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
@@ -111,21 +164,22 @@ void PosixKeyboard::Start() {
     mode_.Enter();
     return;
   }
+  if (wakeRead < 0) OpenWakePipe();
   started_ = true;
   terminal_ = mode_.IsTerminal();
-  if (wakeRead < 0) OpenWakePipe();
   for (Caught& entry : caught) InstallHandler(entry);
   mode_.Enter();
 }
 
-void PosixKeyboard::Restore() {
-  mode_.Restore();
-  if (!started_) return;
+int PosixKeyboard::Restore() {
+  const int failure = mode_.Restore();
+  if (!started_) return failure;
   for (Caught& entry : caught) {
     if (entry.installed) sigaction(entry.number, &entry.previous, nullptr);
     entry.installed = false;
   }
   started_ = false;
+  return failure;
 }
 
 int PosixKeyboard::PendingSignal() { return endSignal; }
@@ -160,24 +214,32 @@ bool PosixKeyboard::ResumedAfterStop() {
 }
 
 bool PosixKeyboard::ReadOneByte(int timeoutMs) {
-  if (ended_) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  struct pollfd request {fd_, POLLIN, 0};
-  int ready;
-  while ((ready = poll(&request, 1, RemainingMs(deadline))) < 0 && errno == EINTR) {
+  while (!ended_) {
+    // Without the wake pipe: its byte must stay for the wait that follows.
+    if (AwaitInput(fd_, -1, RemainingMs(deadline)).input) {
+      char byte;
+      const ssize_t got = read(fd_, &byte, 1);
+      if (got == 1) {
+        pending_ += byte;
+        return true;
+      }
+      const int failure = errno;
+      if (got == 0) {
+        ended_ = true;
+      } else if (failure == EIO && terminal_) {
+        // The terminal is gone (or refuses this process for good): as when it hangs up.
+        ended_ = true;
+        if (endSignal == 0) endSignal = SIGHUP;
+      } else if (Transient(failure)) {
+        PauseBeforeRetry();
+      } else if (failure != EINTR) {
+        RaiseInputError(failure);
+      }
+    }
+    if (RemainingMs(deadline) == 0) break;
   }
-  if (ready <= 0) return false;
-  char byte;
-  ssize_t got;
-  while ((got = read(fd_, &byte, 1)) < 0 && errno == EINTR) {
-  }
-  if (got <= 0) {
-    // The end of the input, a hang-up or a read error: no key will come from here.
-    ended_ = true;
-    return false;
-  }
-  pending_ += byte;
-  return true;
+  return false;
 }
 
 std::optional<std::string> PosixKeyboard::TakeKey() {
@@ -209,14 +271,9 @@ KeyEvent PosixKeyboard::WaitKey() {
     if (endSignal) return {KeyEvent::Kind::kSignal, "", endSignal};
     if (ResumedAfterStop()) return {KeyEvent::Kind::kResumed, "", 0};
     if (std::optional<std::string> key = TakeKey()) return {KeyEvent::Kind::kKey, std::move(*key), 0};
+    if (endSignal) continue;
     if (ended_) return {KeyEvent::Kind::kEndOfInput, "", 0};
-    struct pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    const nfds_t count = wakeRead >= 0 ? 2 : 1;
-    if (poll(requests, count, -1) < 0 && errno != EINTR) {
-      ended_ = true;
-      continue;
-    }
-    if (count == 2 && (requests[1].revents & POLLIN)) DrainWakePipe();
+    AwaitInput(fd_, wakeRead, -1);
   }
 }
 
@@ -228,15 +285,7 @@ void PosixKeyboard::SleepOneSecond() {
     ResumedAfterStop();
     const int remaining = RemainingMs(deadline);
     if (remaining == 0) return;
-    struct pollfd requests[2] = {{wakeRead, POLLIN, 0}, {fd_, POLLIN, 0}};
-    const nfds_t count = ended_ ? 1 : 2;
-    const int ready = poll(requests, count, remaining);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (requests[0].revents & POLLIN) DrainWakePipe();
-    if (count == 2 && requests[1].revents != 0) {
+    if (AwaitInput(ended_ ? -1 : fd_, wakeRead, remaining).input) {
       // A terminal keeps the key that ended the sleep, for the next poll or for the shell.
       if (terminal_) return;
       // Other input is read now, so that its end is told apart from a key.

@@ -20,6 +20,10 @@ class SystemServices {
   SystemServices(const SystemServices&) = delete;
   SystemServices& operator=(const SystemServices&) = delete;
 
+  // Gives the terminal and the signals back as they were. When the terminal's settings cannot
+  // be put back, says so on standard error (naming "stty sane") and returns false.
+  bool RestoreTerminal();
+
   PosixFileSystem files;
   PosixConsole console;
   PosixKeyboard keyboard;
@@ -29,7 +33,16 @@ class SystemServices {
 
 // The size of the terminal that standard output is, or nothing when it is none.
 std::optional<ScreenSize> DisplaySize();
+// Whether standard output is a terminal.
+bool DisplayIsATerminal();
+// The kind of terminal the user's environment names (TERM), or nullptr when none is named.
+const char* TerminalType();
 // Writes a line to standard error, without allocating; a failure is not reported.
 void WriteToStandardError(std::string_view text);
+// Ends the program by the signal, at its default action, so that the parent sees it ended by
+// that signal (a shell script then stops, as for any program Ctrl-C ends). Call it after
+// everything is given back. Exits with 128 + the signal instead when the signal is ignored
+// (as nohup leaves SIGHUP; a terminal's EIO counts as its hang-up) or does not end it.
+[[noreturn]] void EndAsSignalled(int signalNumber);
 
 }  // namespace zymbles

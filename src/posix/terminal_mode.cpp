@@ -33,10 +33,10 @@ void TerminalMode::Enter() {
   active_ = SetModes(fd_, keys);
 }
 
-void TerminalMode::Restore() {
-  if (!active_) return;
-  SetModes(fd_, original_);
+int TerminalMode::Restore() {
+  if (!active_) return 0;
   active_ = false;
+  return SetModes(fd_, original_) ? 0 : errno;
 }
 
 std::optional<ScreenSize> SizeOfTerminal(int fd) {

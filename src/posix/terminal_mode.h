@@ -24,7 +24,8 @@ class TerminalMode {
   // Sets the key mode; does nothing when it is set or fd is no terminal.
   void Enter();
   // Puts back the modes found at the first Enter; does nothing when the key mode is not set.
-  void Restore();
+  // Returns 0, or the errno of a failure to put them back (the mode then counts as given up).
+  int Restore();
   bool Active() const { return active_; }
 
  private:

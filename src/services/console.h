@@ -23,7 +23,9 @@ class Console {
   virtual void Locate(int row, int column) = 0;
   // Makes rows 1 to 25 the viewport, clears it and puts the cursor at row 1, column 1.
   virtual void ViewportAndClear() = 0;
-  // Sends what was printed; raises a RunError when it cannot be written.
+  // Sends what was printed. When it cannot be written, raises a RunError for standard output
+  // (FailedStream::kStandardOutput) whose reason is the system's words, or no reason when
+  // the reader went away (a broken pipe): that one ends the run without a message.
   virtual void Flush() = 0;
   // Writes an error or damage message at the cursor, after what was printed before it.
   // Never raises: a message that cannot be written is lost, and the run ends all the same.

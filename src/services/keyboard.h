@@ -17,6 +17,9 @@ struct KeyEvent {
   int signal = 0;
 };
 
+// Poll, WaitKey and SleepOneSecond raise a RunError for standard input
+// (FailedStream::kStandardInput) when the keys cannot be read; only a true end of the
+// input is kEndOfInput, and a terminal that hangs up counts as the hang-up signal.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

@@ -34,7 +34,8 @@ TEST(ErrorMessage, AFailedStandardStreamIsNamedWithItsReason) {
   } cases[] = {
       {RunError(52, "Bad file descriptor", FailedStream::kStandardOutput),
        "zymbles: cannot write to standard output: Bad file descriptor\n"},
-      {RunError(57, nullptr, FailedStream::kStandardOutput), "zymbles: cannot write to standard output: Device I/O error\n"},
+      // Output with no reason is a pipe whose reader has gone: told by nothing.
+      {RunError(57, nullptr, FailedStream::kStandardOutput), ""},
       {RunError(57, "Input/output error", FailedStream::kStandardInput),
        "zymbles: cannot read standard input: Input/output error\n"},
       {RunError(70, nullptr, FailedStream::kStandardInput), "zymbles: cannot read standard input: Permission denied\n"},

@@ -187,9 +187,9 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     Output output;
     std::string message;
   } cases[] = {
-      {"standard output closed", Output::kClosed, expected::kNoAccess},
+      {"standard output closed", Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
       {"/dev/full", Output::kFull, expected::Unexpected(" 61 ")},
-      {"broken pipe", Output::kBrokenPipe, expected::kNoAccess},
+      {"broken pipe", Output::kBrokenPipe, ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -281,26 +281,13 @@ TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
     kill(child.pid, signal);
     Reap(child, outcome, deadline);
     EXPECT_FALSE(outcome.timedOut) << signal;
-    EXPECT_TRUE(outcome.exited) << signal << ": ends through its own way out, not the signal's default";
-    EXPECT_EQ(outcome.code, 128 + signal) << signal;
+    // The terminal given back, it ends by the signal itself, so a script that ran it stops.
+    EXPECT_FALSE(outcome.exited) << signal << ": exit status " << outcome.code;
+    EXPECT_EQ(outcome.code, signal) << signal;
     EXPECT_NE(outcome.out.find("Aborted."), std::string::npos) << signal;
     EXPECT_EQ(outcome.err, "") << signal;
     EXPECT_EQ(folder.Read("zymble.dat"), Image()) << signal;
   }
-}
-
-TEST(Faults, MenuWithStandardInputClosedEndsAsFive) {
-  TempFolder folder;
-  folder.Write("zymble.dat", Image());
-  Launch launch{{"/S"}, ""};
-  launch.closeInput = true;
-  const Outcome outcome = RunZymbles(folder.Path(), launch);
-  EXPECT_FALSE(outcome.timedOut);
-  EXPECT_TRUE(outcome.exited);
-  EXPECT_EQ(outcome.code, 0);
-  EXPECT_NE(outcome.out.find("Aborted."), std::string::npos);
-  EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(folder.Read("zymble.dat"), Image());
 }
 
 // Starts the menu on the catalogue in folder, types keys and waits until `shown` is on the screen.

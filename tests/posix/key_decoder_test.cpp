@@ -24,7 +24,7 @@ std::string Printable(const std::string& bytes) {
   for (const char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x21 && c < 0x7F) {
-      out += static_cast<char>(c);
+      out += byte;
     } else {
       char hex[6];
       std::snprintf(hex, sizeof hex, "<%02X>", c);

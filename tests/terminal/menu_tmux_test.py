@@ -341,12 +341,15 @@ class LeavingWithoutSaving(TerminalCase):
         self.assert_file_unchanged()
         self.assert_terminal_given_back()
 
-    def test_signals_leave_as_abort_does_with_128_plus_the_signal(self):
-        cases = [("Ctrl-C", None, 130), ("SIGTERM", signal.SIGTERM, 143), ("SIGHUP", signal.SIGHUP, 129)]
-        for name, number, expected_status in cases:
+    def test_signals_leave_as_abort_does_and_end_the_program_by_the_signal(self):
+        # The shell tells the end by the signal (its note, 128 + the signal); after Ctrl-C it
+        # stops the command line, as for any program Ctrl-C ends.
+        cases = [("Ctrl-C", None, 130, [""]), ("SIGTERM", signal.SIGTERM, 143, ["Terminated", "[carried on]"]),
+                 ("SIGHUP", signal.SIGHUP, 129, ["Hangup", "[carried on]"])]
+        for name, number, expected_status, after in cases:
             with self.subTest(name):
                 t = self.start()
-                t.type_line('''sh -c 'echo $$ > pid; exec "$Z" /S'; finish $?''')
+                t.type_line('''sh -c 'echo $$ > pid; exec "$Z" /S'; s=$?; echo "[carried on]"''')
                 t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
                 t.literal("2a")
                 t.wait_for_screen(menu_rows(12, 1, self.entries), "entry 12, method 2")
@@ -355,9 +358,14 @@ class LeavingWithoutSaving(TerminalCase):
                 else:
                     with open(os.path.join(self.folder, "pid")) as f:
                         os.kill(int(f.read()), number)
+                t.wait_for(lambda lines: "Aborted." in lines and lines[lines.index("Aborted.") + len(after) + 1] == "$",
+                           "the prompt after the program")
+                t.type_line("finish ${s:-$?}")
                 status, above = t.wait_for_end()
                 self.assertEqual(status, expected_status)
-                self.assert_closed_with(above, 12, 1, "Aborted.")
+                closed = above.index("Aborted.") + 1
+                self.assertEqual(above[:closed], menu_rows(12, 1, self.entries, "Aborted.")[25 - closed:])
+                self.assertEqual(above[closed:], after + ["$ finish ${s:-$?}"])
                 self.assert_file_unchanged()
                 self.assert_terminal_given_back()
                 self.doCleanups()

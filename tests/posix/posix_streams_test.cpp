@@ -1,0 +1,153 @@
+// The POSIX console and keyboard when their streams fail: which RunError each failure raises.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "errors/run_error.h"
+#include "posix/posix_console.h"
+#include "posix/posix_keyboard.h"
+
+namespace zymbles {
+namespace {
+
+std::string Text(const char* reason) { return reason == nullptr ? "(no reason)" : reason; }
+
+// The display's failure as a RunError's fields, or "no error".
+std::string FlushFailure(int fd) {
+  PosixConsole console(fd, -1);
+  console.Print("Current Zymble # is  1  which is:");
+  try {
+    console.Flush();
+  } catch (const RunError& error) {
+    const bool output = error.Stream() == FailedStream::kStandardOutput;
+    return std::to_string(error.Number()) + " " + Text(error.Reason()) + (output ? "" : " (not standard output)");
+  }
+  return "no error";
+}
+
+TEST(PosixConsole, AFailedDisplayNamesStandardOutputWithTheSystemsWords) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int broken[2];
+  ASSERT_EQ(pipe(broken), 0);
+  close(broken[0]);
+  const int closed = dup(full);
+  ASSERT_GE(closed, 0);
+  close(closed);
+  // As when the program starts with SIGPIPE ignored: the write then fails with EPIPE.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  const struct {
+    const char* what;
+    int fd;
+    std::string expected;
+  } cases[] = {
+      {"closed", closed, "52 Bad file descriptor"},
+      {"full", full, "61 No space left on device"},
+      {"reader gone", broken[1], "57 (no reason)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FlushFailure(c.fd), c.expected) << c.what;
+  sigaction(SIGPIPE, &previous, nullptr);
+  close(full);
+  close(broken[1]);
+}
+
+// Each keyboard case runs in a process of its own: the keyboard's signal state is the process's.
+void InOwnProcess(const std::function<std::string()>& check) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string failure = check();
+        std::fprintf(stderr, "%s", failure.c_str());
+        std::fflush(stderr);
+        _exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
+std::string InputFailure(const std::function<void()>& use) {
+  try {
+    use();
+  } catch (const RunError& error) {
+    const bool input = error.Stream() == FailedStream::kStandardInput;
+    return std::to_string(error.Number()) + " " + Text(error.Reason()) + (input ? "" : " (not standard input)");
+  }
+  return "no error";
+}
+
+TEST(PosixKeyboard, AReadErrorIsNoEndOfInputButAFailureOfStandardInput) {
+  // A folder opened for reading: poll() says it is ready, read() fails with EISDIR.
+  InOwnProcess([] {
+    const int folder = open(".", O_RDONLY);
+    PosixKeyboard keyboard(folder);
+    const std::string waiting = InputFailure([&] { keyboard.WaitKey(); });
+    const std::string polling = InputFailure([&] { keyboard.Poll(); });
+    const std::string sleeping = InputFailure([&] { keyboard.SleepOneSecond(); });
+    const std::string expected = "75 Is a directory";
+    if (waiting != expected || polling != expected || sleeping != expected) {
+      return "wait: " + waiting + "; poll: " + polling + "; sleep: " + sleeping;
+    }
+    return std::string();
+  });
+}
+
+TEST(PosixKeyboard, EioFromATerminalIsItsHangUp) {
+  // The controlling side of a pseudo-terminal whose other side is closed: a terminal whose
+  // reads fail with EIO.
+  InOwnProcess([] {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return std::string("no pseudo-terminal");
+    const int other = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (other < 0) return std::string("the other side did not open");
+    close(other);
+    PosixKeyboard keyboard(master);
+    const KeyEvent event = keyboard.WaitKey();
+    keyboard.Restore();
+    if (event.kind != KeyEvent::Kind::kSignal || event.signal != SIGHUP || keyboard.PendingSignal() != SIGHUP) {
+      return "event " + std::to_string(static_cast<int>(event.kind)) + ", signal " + std::to_string(event.signal);
+    }
+    return std::string();
+  });
+}
+
+// The sanitizers' own checks open pipes, and fail where descriptors run out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(PosixKeyboard, NoPipeForTheSignalsIsAFailureNotASilence) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' checks need the descriptors this test takes away";
+  InOwnProcess([] {
+    int input[2];
+    if (pipe(input) != 0) return std::string("no pipe");
+    PosixKeyboard keyboard(input[0]);
+    // Only one more descriptor may be opened: the pipe the signals wake the waits by needs two.
+    const int next = dup(0);
+    close(next);
+    struct rlimit before {};
+    const struct rlimit limit {static_cast<rlim_t>(next) + 1, static_cast<rlim_t>(next) + 1};
+    if (getrlimit(RLIMIT_NOFILE, &before) != 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+      return std::string("setrlimit failed");
+    }
+    const std::string failure = InputFailure([&] { keyboard.Poll(); });
+    setrlimit(RLIMIT_NOFILE, &before);
+    return failure == "67 Too many open files" ? std::string() : failure;
+  });
+}
+
+}  // namespace
+}  // namespace zymbles
