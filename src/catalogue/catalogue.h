@@ -16,6 +16,7 @@ struct Catalogue {
   std::int16_t currentEntry = 0;
   std::int16_t method = 0;
   CatalogueRecord record;  // every read or write of the file goes through it
+  CatalogueRecord loadedHeader;  // the header as read at load, put back when a save fails part-way
 };
 
 // Opens the catalogue (exclusively locked until it is closed), counts the entries and
@@ -25,5 +26,8 @@ Catalogue LoadCatalogue(FileSystem& fileSystem);
 void ReadEntry(Catalogue& catalogue, int n);
 // Writes currentEntry and method into the header record.
 void SaveState(Catalogue& catalogue);
+// Writes header as record 1. When that fails, part of it may have reached the file, so
+// previous is written back (as far as that goes) before the failure is raised again.
+void WriteHeaderOrRestore(File& file, const CatalogueRecord& header, const CatalogueRecord& previous);
 
 }  // namespace zymbles

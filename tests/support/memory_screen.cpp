@@ -53,9 +53,11 @@ void MemoryScreen::ViewportAndClear() {
 void MemoryScreen::Flush() {
   ++flushes;
   if (failFlushWith != 0) throw RunError(failFlushWith);
+  if (faults != nullptr && faults->Fails(Operation::kFlush)) faults->Raise(FailedStream::kStandardOutput);
 }
 
 void MemoryScreen::Message(std::string_view text) {
+  if (faults != nullptr && faults->Fails(Operation::kMessage)) return;
   messages += text;
   const std::string kept = printed;
   Print(text);
