@@ -19,16 +19,19 @@ constexpr std::string_view kMethodNames[] = {"incrementing", "decrementing", "ra
 
 std::string Range(long high) { return "1 to " + std::to_string(high); }
 
-// The existing target of a build, locked, or nothing when there is none yet.
+// The existing target of a build, locked, or, when there is none yet, the name to make it
+// under: the name found in the folder, which may be a dangling link the build must refuse.
 OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSystem& fileSystem) {
+  OpenedCatalogue target;
   try {
-    return OpenNamedOrFound(name, fileSystem);
+    OpenNamedOrFound(name, fileSystem, target);
+    return target;
   } catch (const RunError& error) {
-    if (error.Number() != errors::kFileNotFound) {
-      throw FailureOn(name ? *name : std::string(kCatalogueName), error, "; nothing written");
-    }
+    if (target.name.empty()) target.name = kCatalogueName;
+    if (error.Number() != errors::kFileNotFound) throw FailureOn(target.name, error, "; nothing written");
   }
-  return {name ? *name : std::string(kCatalogueName), nullptr};
+  target.file = nullptr;
+  return target;
 }
 
 CatalogueRecord ReadHeader(File& file) {

@@ -14,25 +14,25 @@ std::string FileErrorText(const RunError& error) {
   return kind != nullptr ? std::string(kind->name) : "error " + std::to_string(error.Number());
 }
 
-OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem) {
-  OpenedCatalogue opened;
+void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened) {
   if (name) {
     opened.name = *name;
     opened.file = fileSystem.OpenLocked(*name);
   } else {
     opened.file = OpenCatalogueFile(fileSystem, &opened.name);
   }
-  return opened;
 }
 
 OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem) {
+  OpenedCatalogue opened;
   try {
-    return OpenNamedOrFound(name, fileSystem);
+    OpenNamedOrFound(name, fileSystem, opened);
+    return opened;
   } catch (const RunError& error) {
     if (!name && error.Number() == errors::kFileNotFound) {
       throw ToolFailure("no " + std::string(kCatalogueName) + " in this folder (looked for it in any case)");
     }
-    throw FailureOn(name ? *name : std::string(kCatalogueName), error);
+    throw FailureOn(opened.name.empty() ? std::string(kCatalogueName) : opened.name, error);
   }
 }
 

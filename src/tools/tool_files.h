@@ -21,8 +21,9 @@ struct OpenedCatalogue {
 std::string FileErrorText(const RunError& error);
 
 // Opens and locks the named catalogue, or, with no name, the one the program would open
-// in the current folder. Failures raise the numbered RunError of the file services.
-OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem);
+// in the current folder, into opened. Failures raise the numbered RunError of the file
+// services, with opened.name the name whose open failed.
+void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened);
 
 // As OpenNamedOrFound, raising ToolFailure naming the file instead.
 OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem);
