@@ -16,8 +16,9 @@ void MemoryScreen::LineBreak() {
     ++cursorRow;
     return;
   }
-  for (int row = 1; row < viewportBottom_; ++row) cells_[row - 1] = cells_[row];
-  cells_[viewportBottom_ - 1].fill(U' ');
+  const auto bottom = static_cast<std::size_t>(viewportBottom_);
+  for (std::size_t row = 1; row < bottom; ++row) cells_[row - 1] = cells_[row];
+  cells_[bottom - 1].fill(U' ');
 }
 
 void MemoryScreen::Put(char32_t c) {
@@ -25,7 +26,7 @@ void MemoryScreen::Put(char32_t c) {
     LineBreak();
     return;
   }
-  cells_[cursorRow - 1][cursorColumn - 1] = c;
+  cells_[static_cast<std::size_t>(cursorRow - 1)][static_cast<std::size_t>(cursorColumn - 1)] = c;
   if (++cursorColumn > kScreenColumns) LineBreak();
 }
 
