@@ -29,7 +29,8 @@ OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSy
     OpenNamedOrFound(name, fileSystem, opened);
     return opened;
   } catch (const RunError& error) {
-    if (!name && error.Number() == errors::kFileNotFound) {
+    // A name found in another case that cannot be opened is named, as a dangling link would be.
+    if (!name && error.Number() == errors::kFileNotFound && opened.name == kCatalogueName) {
       throw ToolFailure("no " + std::string(kCatalogueName) + " in this folder (looked for it in any case)");
     }
     throw FailureOn(opened.name.empty() ? std::string(kCatalogueName) : opened.name, error);

@@ -54,6 +54,17 @@ TEST(ZymbledatBuildTarget, ADanglingLinkIsRefusedAndLeftAsItWas) {
   }
 }
 
+TEST(ZymbledatFoundCatalogue, ADanglingLinkFoundInAnotherCaseIsNamedNotTakenForNoCatalogue) {
+  TempFolder folder;
+  fs::create_symlink("gone.dat", folder.File("Zymble.Dat"));
+  for (const char* command : {"list", "state", "check"}) {
+    const RunResult result = RunProgram(ZYMBLEDAT_BIN, folder.Path(), {command});
+    EXPECT_EQ(result.status, 1) << command;
+    EXPECT_EQ(result.err, "zymbledat: Zymble.Dat: No such file or directory\n") << command;
+    EXPECT_EQ(result.out, "") << command;
+  }
+}
+
 TEST(ZymbledatBuildTarget, APrivateCatalogueReachedThroughALinkStaysPrivate) {
   TempFolder folder;
   fs::create_directory(folder.File("store"));
