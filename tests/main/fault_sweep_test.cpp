@@ -59,6 +59,8 @@ const std::string kDamageText = "ZYMBLE.DAT has internal damage.  Aborted.\n";
 std::string ExpectedMessage(const FaultPlan& plan) {
   // A message that cannot be written is lost; the run still ends with status 1.
   if (plan.failed == Operation::kMessage) return "";
+  // Standard output that cannot be written (plan.failed == Operation::kFlush) is told by
+  // the message for its error number, as a failure of the catalogue would be.
   switch (plan.errorNumber) {
     case 7:
       return kMemoryMessage;
@@ -86,11 +88,25 @@ FaultPlan PlanFor(int n, const Fault& fault) {
   return plan;
 }
 
-bool IsWrite(const FaultPlan& plan) {
-  return plan.failed == Operation::kWrite || plan.failed == Operation::kReplace || plan.failed == Operation::kCreate;
+// Whether a write, a replacement or a creation came before the operation that failed.
+bool WrittenBeforeTheFault(const FaultPlan& plan) {
+  for (std::size_t i = 0; i + 1 < plan.log.size() && i + 1 < static_cast<std::size_t>(plan.failAt); ++i) {
+    const Operation done = plan.log[i];
+    if (done == Operation::kWrite || done == Operation::kReplace || done == Operation::kCreate) return true;
+  }
+  return false;
 }
 
 // ---- zymbles ----
+
+// Whether the operation that failed was the run's first flush, the one that shows the entry.
+bool FirstFlushFailed(const FaultPlan& plan) {
+  if (plan.failed != Operation::kFlush) return false;
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(plan.failAt); ++i) {
+    if (plan.log[i] == Operation::kFlush) return false;
+  }
+  return true;
+}
 
 // The one call of the program's entry point.
 int RunMain(std::string_view commandTail, Services& services) { return Main(commandTail, services); }
@@ -165,10 +181,15 @@ void SweepProgram(const ProgramCase& c) {
           << run.catalogue.substr(0, kRecordLength);
       if (SameEnd(run, clean)) continue;
       EXPECT_EQ(run.status, 1) << where;
-      EXPECT_EQ(run.messages, plan.failed == Operation::kMessage ? "" : ExpectedMessage(plan)) << where;
-      // A save that failed leaves the saved state as it was.
-      if (IsWrite(plan)) {
+      EXPECT_EQ(run.messages, ExpectedMessage(plan)) << where;
+      // A fault before the save, or in it, leaves the saved state as it was: a display
+      // that could not be written, a torn header.
+      if (!WrittenBeforeTheFault(plan)) {
         EXPECT_EQ(run.catalogue, c.image) << where;
+      }
+      // Only an entry that reached the screen moves the position on.
+      if (FirstFlushFailed(plan)) {
+        EXPECT_EQ(run.catalogue, c.image) << where << ": saved though the display failed";
       }
     }
   }
@@ -282,7 +303,7 @@ void SweepTool(const ToolCase& c) {
       if (run.err.find("nothing written") != std::string::npos) {
         EXPECT_TRUE(old) << where << ": " << run.err;
       }
-      if (IsWrite(plan) || c.allOrNothing) {
+      if (!WrittenBeforeTheFault(plan) || c.allOrNothing) {
         EXPECT_EQ(run.catalogue, c.catalogue) << where << ": a failed command leaves the old file";
       }
     }

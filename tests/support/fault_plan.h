@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "errors/run_error.h"
 
@@ -39,10 +40,12 @@ struct FaultPlan {
   bool torn = false;             // a failing write first puts the first half of its bytes
 
   int operations = 0;               // counted so far
+  std::vector<Operation> log;       // each operation in turn, the failed one too
   std::optional<Operation> failed;  // the operation that failed, once it has
 
   // Counts one operation; true when it is the one to fail.
   bool Fails(Operation operation) {
+    log.push_back(operation);
     if (++operations != failAt) return false;
     failed = operation;
     return true;
