@@ -11,11 +11,19 @@ Catalogue LoadCatalogue(FileSystem& fileSystem) {
   catalogue.file = OpenCatalogueFile(fileSystem);
   catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
   catalogue.file->ReadAt(0, catalogue.record.bytes.data(), kRecordLength);
+  catalogue.loadedHeader = catalogue.record;
   const HeaderState state = DecodeHeader(catalogue.record);
   if (!StateFits(state, catalogue.entryCount)) throw CatalogueDamaged();
   catalogue.currentEntry = state.currentEntry;
   catalogue.method = static_cast<Method>(state.method);
   return catalogue;
+}
+
+bool RelockCatalogue(Catalogue& catalogue) {
+  if (!catalogue.file->Relock()) return false;
+  catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
+  catalogue.file->ReadAt(0, catalogue.loadedHeader.bytes.data(), kRecordLength);
+  return true;
 }
 
 void ReadEntry(Catalogue& catalogue, int n) {
@@ -25,7 +33,21 @@ void ReadEntry(Catalogue& catalogue, int n) {
 
 void SaveState(Catalogue& catalogue) {
   catalogue.record = EncodeHeader(catalogue.currentEntry, catalogue.method);
-  catalogue.file->WriteAt(0, {catalogue.record.bytes.data(), kRecordLength});
+  WriteHeaderOrRestore(*catalogue.file, catalogue.record, catalogue.loadedHeader);
+}
+
+void WriteHeaderOrRestore(File& file, const CatalogueRecord& header, const CatalogueRecord& previous) {
+  try {
+    file.WriteAt(0, {header.bytes.data(), kRecordLength});
+  } catch (const RunError&) {
+    // A short write and then a failure would leave a header of old and new bytes.
+    try {
+      file.WriteAt(0, {previous.bytes.data(), kRecordLength});
+    } catch (const RunError&) {
+      // Best effort: the failure reported is the first one.
+    }
+    throw;
+  }
 }
 
 }  // namespace zymbles

@@ -16,14 +16,22 @@ struct Catalogue {
   std::int16_t currentEntry = 0;
   Method method = kIncrementing;  // judged sound at load
   CatalogueRecord record;  // every read or write of the file goes through it
+  CatalogueRecord loadedHeader;  // the header as read at load, put back when a save fails part-way
 };
 
 // Opens the catalogue (exclusively locked until it is closed), counts the entries and
 // reads the saved state; raises CatalogueDamaged when the state is out of range.
 Catalogue LoadCatalogue(FileSystem& fileSystem);
+// Takes the lock again after File::Unlock: false when another catalogue took this one's
+// place meanwhile. Counts the entries and reads the header anew, as the one to put back
+// should the save fail.
+bool RelockCatalogue(Catalogue& catalogue);
 // Reads entry n into catalogue.record.
 void ReadEntry(Catalogue& catalogue, int n);
 // Writes currentEntry and method into the header record.
 void SaveState(Catalogue& catalogue);
+// Writes header as record 1. When that fails, part of it may have reached the file, so
+// previous is written back (as far as that goes) before the failure is raised again.
+void WriteHeaderOrRestore(File& file, const CatalogueRecord& header, const CatalogueRecord& previous);
 
 }  // namespace zymbles

@@ -18,10 +18,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName) {
+  if (openedName != nullptr) *openedName = kCatalogueName;
   try {
-    auto file = fileSystem.OpenLocked(kCatalogueName);
-    if (openedName != nullptr) *openedName = kCatalogueName;
-    return file;
+    return fileSystem.OpenLocked(kCatalogueName);
   } catch (const RunError& error) {
     if (error.Number() != errors::kFileNotFound) throw;
   }
@@ -30,9 +29,8 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* ope
     if (EqualIgnoringCase(name, kCatalogueName) && (!first || name < *first)) first = name;
   }
   if (!first) throw RunError(errors::kFileNotFound);
-  auto file = fileSystem.OpenLocked(*first);
   if (openedName != nullptr) *openedName = *first;
-  return file;
+  return fileSystem.OpenLocked(*first);
 }
 
 }  // namespace zymbles

@@ -20,7 +20,7 @@ int RunMenu(Catalogue& catalogue, Services& services) {
   const MenuDecision decision = RunSetupMenu(catalogue, services.console, services.keyboard);
   if (decision.save) {
     // Written only into the file the choice was made on, and only if it still has the entry.
-    if (!catalogue.file->Relock() || decision.entry > EntryCountForLength(catalogue.file->Length())) {
+    if (!RelockCatalogue(catalogue) || decision.entry > catalogue.entryCount) {
       catalogue.file->Close();
       services.console.Message(kCatalogueChangedMessage);
       return kFailureStatus;

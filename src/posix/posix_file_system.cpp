@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "errors/run_error.h"
 #include "posix/errno_mapping.h"
@@ -42,20 +43,26 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+struct FreeDeleter {
+  void operator()(char* text) const { free(text); }
+};
+
 // The file a name leads to through symbolic links; the name itself when nothing stands there.
 std::string ResolvedTarget(const std::string& name) {
-  char* resolved = realpath(name.c_str(), nullptr);
-  if (resolved == nullptr) {
-    if (errno == ENOENT) {
-      struct stat link {};
-      // A dangling link must not be replaced by a file: the catalogue it leads to would go stale.
-      if (lstat(name.c_str(), &link) != 0) return name;
+  const std::unique_ptr<char, FreeDeleter> resolved(realpath(name.c_str(), nullptr));
+  if (resolved) return resolved.get();
+  const int failure = errno;
+  if (failure == ENOENT) {
+    struct stat link {};
+    if (lstat(name.c_str(), &link) != 0) {
+      if (errno == ENOENT) return name;
+      RaiseForErrno();
     }
-    RaiseForErrno();
+    // A file made in the place of a dangling link would leave the catalogue it was
+    // meant to lead to stale; as cp does, refuse to write through it.
+    if (S_ISLNK(link.st_mode)) throw RunError(errors::kPathNotFound, "not writing through a dangling symbolic link");
   }
-  std::string target = resolved;
-  free(resolved);
-  return target;
+  RaiseForErrno(failure);
 }
 
 // Holds back Ctrl-C and the like while it lives, so that no temporary file is left behind.
@@ -211,19 +218,32 @@ std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
   // A catalogue rebuilt while this run waited for the lock was renamed over the one it
   // opened: open the new one, or the run would show and save into the old copy.
   constexpr int kAttempts = 8;
-  for (int attempt = 1;; ++attempt) {
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     struct stat status {};
     auto file = OpenAndLock(path, status);
     struct stat named {};
-    if (attempt == kAttempts || (stat(path.c_str(), &named) == 0 && SameFile(named, status))) return file;
+    if (stat(path.c_str(), &named) != 0) {
+      // Removed meanwhile: the next open says so.
+      if (errno == ENOENT) continue;
+      RaiseForErrno();
+    }
+    if (SameFile(named, status)) return file;
   }
+  throw RunError(errors::kPathFileAccessError, "replaced again and again while waiting for its lock");
 }
 
 std::vector<std::string> PosixFileSystem::ListNames() {
   std::vector<std::string> names;
   const DirectoryHandle folder(opendir("."));
   if (folder.Get() == nullptr) RaiseForErrno();
-  while (const dirent* item = readdir(folder.Get())) names.emplace_back(item->d_name);
+  for (;;) {
+    // readdir tells its end from its failure by errno alone.
+    errno = 0;
+    const dirent* item = readdir(folder.Get());
+    if (item == nullptr) break;
+    names.emplace_back(item->d_name);
+  }
+  if (errno != 0) RaiseForErrno();
   return names;
 }
 

@@ -26,7 +26,7 @@ class UniqueFd {
   int Release() { return std::exchange(fd_, -1); }
   // Closes the descriptor held (a failure to close is not reported here) and holds fd instead.
   void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && fd_ != fd) ::close(fd_);
     fd_ = fd;
   }
 

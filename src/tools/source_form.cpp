@@ -82,7 +82,10 @@ std::string_view TrimTrailingBlanks(std::string_view codes) {
 }
 
 void AppendSourceCharacters(std::string& out, std::string_view codes) {
-  for (const char c : codes) AppendUtf8(out, c == 0 ? kNulSymbol : kCp437ToUnicode[static_cast<unsigned char>(c)]);
+  for (const char byte : codes) {
+    const auto code = static_cast<unsigned char>(byte);
+    AppendUtf8(out, code == 0 ? kNulSymbol : kCp437ToUnicode[code]);
+  }
 }
 
 }  // namespace

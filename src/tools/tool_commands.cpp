@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_format.h"
-#include "catalogue/find_catalogue.h"
 #include "errors/run_error.h"
 #include "tools/catalogue_check.h"
 #include "tools/catalogue_image.h"
@@ -19,17 +19,19 @@ constexpr std::string_view kMethodNames[] = {"incrementing", "decrementing", "ra
 
 std::string Range(long high) { return "1 to " + std::to_string(high); }
 
-// The existing target of a build, locked, or nothing when there is none yet.
+// The existing target of a build, locked, or, when there is none yet, the name to make it
+// under: the name found in the folder, which may be a dangling link the build must refuse.
 OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSystem& fileSystem) {
+  OpenedCatalogue target;
   try {
-    return OpenNamedOrFound(name, fileSystem);
+    OpenNamedOrFound(name, fileSystem, target);
+    return target;
   } catch (const RunError& error) {
-    if (error.Number() != errors::kFileNotFound) {
-      throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error) +
-                        "; nothing written");
-    }
+    if (target.name.empty()) target.name = kCatalogueName;
+    if (error.Number() != errors::kFileNotFound) throw FailureOn(target.name, error, "; nothing written");
   }
-  return {name ? *name : std::string(kCatalogueName), nullptr};
+  target.file = nullptr;
+  return target;
 }
 
 CatalogueRecord ReadHeader(File& file) {
@@ -72,20 +74,31 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
   OpenedCatalogue target = OpenBuildTarget(options.file, fileSystem);
   HeaderState state{1, kIncrementing};
   if (target.file) {
-    const auto saved = ReadableState(ReadHeader(*target.file));
+    std::optional<HeaderState> saved;
+    try {
+      saved = ReadableState(ReadHeader(*target.file));
+    } catch (const RunError& error) {
+      throw FailureOn(target.name, error, "; nothing written");
+    }
     if (saved && StateFits(*saved, static_cast<int>(entryCount))) state = *saved;
   }
   if (options.entry) state.currentEntry = static_cast<std::int16_t>(*options.entry);
   if (options.method) state.method = static_cast<std::int16_t>(*options.method);
   ReplaceCatalogue(target, BuildCatalogueImage(parsed.entries, state), fileSystem);
-  if (target.file) target.file->Close();
+  if (target.file) {
+    try {
+      target.file->Close();
+    } catch (const RunError&) {
+      // The new catalogue is in place and on the disk; the old file it replaced is no
+      // longer the catalogue, so failing to close it loses nothing.
+    }
+  }
   return 0;
 }
 
 int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  const std::string image = ReadWholeFile(*catalogue.file);
-  catalogue.file->Close();
+  const std::string image = ReadAndClose(catalogue);
   int status = 0;
   std::string listing;
   for (int n = 1; n <= ImageEntryCount(image); ++n) {
@@ -111,8 +124,15 @@ int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& ou
 
 int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  const int entryCount = EntryCountForLength(catalogue.file->Length());
-  std::optional<HeaderState> state = ReadableState(ReadHeader(*catalogue.file));
+  int entryCount = 0;
+  CatalogueRecord loaded;
+  try {
+    entryCount = EntryCountForLength(catalogue.file->Length());
+    loaded = ReadHeader(*catalogue.file);
+  } catch (const RunError& error) {
+    throw FailureOn(catalogue.name, error);
+  }
+  std::optional<HeaderState> state = ReadableState(loaded);
 
   if (options.entry || options.method) {
     if (entryCount < 1) throw ToolFailure(catalogue.name + " holds no entries; nothing written");
@@ -131,14 +151,17 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
       throw ToolFailure("the saved method, " + std::to_string(method) + ", is not 0, 1 or 2; give --method; nothing written");
     }
     state = HeaderState{static_cast<std::int16_t>(entry), static_cast<std::int16_t>(method)};
-    const CatalogueRecord header = EncodeHeader(state->currentEntry, state->method);
     try {
-      catalogue.file->WriteAt(0, {header.bytes.data(), kRecordLength});
+      WriteHeaderOrRestore(*catalogue.file, EncodeHeader(state->currentEntry, state->method), loaded);
     } catch (const RunError& error) {
-      throw ToolFailure(catalogue.name + ": " + FileErrorText(error));
+      throw FailureOn(catalogue.name, error);
     }
   }
-  catalogue.file->Close();
+  try {
+    catalogue.file->Close();
+  } catch (const RunError& error) {
+    throw FailureOn(catalogue.name, error);
+  }
 
   if (!state) throw ToolFailure("the header of " + catalogue.name + " cannot be read (see zymbledat check)");
   out << "entries: " << entryCount << "\ncurrent: " << state->currentEntry << "\nmethod: " << MethodName(state->method)
@@ -152,8 +175,7 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
 
 int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out) {
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  const std::string image = ReadWholeFile(*catalogue.file);
-  catalogue.file->Close();
+  const std::string image = ReadAndClose(catalogue);
   const std::vector<std::string> problems = CheckCatalogue(image);
   for (const std::string& problem : problems) out << problem << '\n';
   return problems.empty() ? 0 : kToolFailed;

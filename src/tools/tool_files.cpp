@@ -14,39 +14,49 @@ std::string FileErrorText(const RunError& error) {
   return kind != nullptr ? std::string(kind->name) : "error " + std::to_string(error.Number());
 }
 
-OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem) {
-  OpenedCatalogue opened;
+void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened) {
   if (name) {
     opened.name = *name;
     opened.file = fileSystem.OpenLocked(*name);
   } else {
     opened.file = OpenCatalogueFile(fileSystem, &opened.name);
   }
-  return opened;
 }
 
 OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem) {
+  OpenedCatalogue opened;
   try {
-    return OpenNamedOrFound(name, fileSystem);
+    OpenNamedOrFound(name, fileSystem, opened);
+    return opened;
   } catch (const RunError& error) {
-    if (!name && error.Number() == errors::kFileNotFound) {
+    // A name found in another case that cannot be opened is named, as a dangling link would be.
+    if (!name && error.Number() == errors::kFileNotFound && opened.name == kCatalogueName) {
       throw ToolFailure("no " + std::string(kCatalogueName) + " in this folder (looked for it in any case)");
     }
-    throw ToolFailure((name ? *name : std::string(kCatalogueName)) + ": " + FileErrorText(error));
+    throw FailureOn(opened.name.empty() ? std::string(kCatalogueName) : opened.name, error);
   }
 }
 
-std::string ReadWholeFile(File& file) {
-  std::string bytes(file.Length(), '\0');
-  file.ReadAt(0, bytes.data(), bytes.size());
-  return bytes;
+ToolFailure FailureOn(const std::string& name, const RunError& error, std::string_view suffix) {
+  return ToolFailure(name + ": " + FileErrorText(error) + std::string(suffix));
+}
+
+std::string ReadAndClose(OpenedCatalogue& catalogue) {
+  try {
+    std::string bytes(catalogue.file->Length(), '\0');
+    catalogue.file->ReadAt(0, bytes.data(), bytes.size());
+    catalogue.file->Close();
+    return bytes;
+  } catch (const RunError& error) {
+    throw FailureOn(catalogue.name, error);
+  }
 }
 
 std::string ReadSourceText(const std::string& name, FileSystem& fileSystem) {
   try {
     return name == "-" ? fileSystem.ReadStandardInput() : fileSystem.ReadWhole(name);
   } catch (const RunError& error) {
-    throw ToolFailure((name == "-" ? std::string("standard input") : name) + ": " + FileErrorText(error));
+    throw FailureOn(name == "-" ? std::string("standard input") : name, error);
   }
 }
 
@@ -58,7 +68,7 @@ void ReplaceCatalogue(OpenedCatalogue& target, std::string_view bytes, FileSyste
       fileSystem.CreateWhole(target.name, bytes);
     }
   } catch (const RunError& error) {
-    throw ToolFailure(target.name + ": " + FileErrorText(error) + "; nothing written");
+    throw FailureOn(target.name, error, "; nothing written");
   }
 }
 

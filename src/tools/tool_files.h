@@ -8,6 +8,7 @@
 
 #include "errors/run_error.h"
 #include "services/file_system.h"
+#include "tools/tool_failure.h"
 
 namespace zymbles {
 
@@ -20,14 +21,18 @@ struct OpenedCatalogue {
 std::string FileErrorText(const RunError& error);
 
 // Opens and locks the named catalogue, or, with no name, the one the program would open
-// in the current folder. Failures raise the numbered RunError of the file services.
-OpenedCatalogue OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem);
+// in the current folder, into opened. Failures raise the numbered RunError of the file
+// services, with opened.name the name whose open failed.
+void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened);
 
 // As OpenNamedOrFound, raising ToolFailure naming the file instead.
 OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSystem& fileSystem);
 
-// Every byte of an open file.
-std::string ReadWholeFile(File& file);
+// A ToolFailure for a failure of the file services on the named file: "name: why" and the suffix.
+ToolFailure FailureOn(const std::string& name, const RunError& error, std::string_view suffix = "");
+
+// Every byte of an open catalogue, which is then closed. Raises ToolFailure naming it.
+std::string ReadAndClose(OpenedCatalogue& catalogue);
 
 // The source text from a file, or from standard input for "-". Raises ToolFailure.
 std::string ReadSourceText(const std::string& name, FileSystem& fileSystem);

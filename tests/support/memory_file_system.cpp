@@ -1,6 +1,7 @@
-// The in-memory folder: files as byte strings, with their writes recorded.
+// The in-memory folder: files as byte strings, with their writes recorded and faults injected on request.
 #include "support/memory_file_system.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "errors/run_error.h"
@@ -13,11 +14,15 @@ class MemoryFile : public File {
       : folder_(folder), name_(std::move(name)), image_(std::move(image)) {
     image_->locked = true;
   }
-  ~MemoryFile() override { Close(); }
+  ~MemoryFile() override { CloseQuietly(); }
 
-  std::uint64_t Length() override { return length_; }
+  std::uint64_t Length() override {
+    folder_.Step(Operation::kLength);
+    return length_;
+  }
 
   void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) override {
+    folder_.Step(Operation::kRead);
     std::memset(buffer, 0, length);
     if (offset >= image_->bytes.size()) return;
     const std::size_t available = image_->bytes.size() - static_cast<std::size_t>(offset);
@@ -27,14 +32,22 @@ class MemoryFile : public File {
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
     if (!image_->writable) throw RunError(errors::kPathFileAccessError);
     if (folder_.failWritesWith != 0) throw RunError(folder_.failWritesWith);
-    image_->writes.emplace_back(offset, bytes.size());
-    if (image_->bytes.size() < offset + bytes.size()) image_->bytes.resize(offset + bytes.size(), '\0');
-    std::memcpy(image_->bytes.data() + offset, bytes.data(), bytes.size());
+    FaultPlan* const faults = folder_.faults;
+    if (faults != nullptr && faults->Fails(Operation::kWrite)) {
+      // A short write, then the failure: the first half of the bytes are in the file.
+      if (faults->torn) Put(offset, bytes.substr(0, bytes.size() / 2));
+      faults->Raise();
+    }
+    Put(offset, bytes);
   }
 
-  void Unlock() override { image_->locked = false; }
+  void Unlock() override {
+    folder_.Step(Operation::kUnlock);
+    image_->locked = false;
+  }
 
   bool Relock() override {
+    folder_.Step(Operation::kRelock);
     image_->locked = true;
     length_ = image_->bytes.size();
     return folder_.Find(name_) == image_;
@@ -42,22 +55,42 @@ class MemoryFile : public File {
 
   void ReplaceWhole(std::string_view bytes) override {
     if (folder_.failWritesWith != 0) throw RunError(folder_.failWritesWith);
+    // Replacing is all or nothing: a failure leaves the old file.
+    folder_.Step(Operation::kReplace);
     folder_.Add(name_, std::string(bytes), image_->writable);
     ++folder_.replacements;
   }
 
   void Close() override {
+    if (!open_) return;
+    // As close(2) does, a failing close still closes.
+    CloseQuietly();
+    folder_.Step(Operation::kClose);
+  }
+
+ private:
+  void Put(std::uint64_t offset, std::string_view bytes) {
+    image_->writes.emplace_back(offset, bytes.size());
+    const std::size_t start = static_cast<std::size_t>(offset);
+    if (image_->bytes.size() < start + bytes.size()) image_->bytes.resize(start + bytes.size(), '\0');
+    std::memcpy(image_->bytes.data() + start, bytes.data(), bytes.size());
+  }
+
+  void CloseQuietly() {
     if (open_) image_->locked = false;
     open_ = false;
   }
 
- private:
   MemoryFileSystem& folder_;
   std::string name_;
   std::shared_ptr<MemoryFileImage> image_;
   std::uint64_t length_ = image_->bytes.size();
   bool open_ = true;
 };
+
+void MemoryFileSystem::Step(Operation operation) {
+  if (faults != nullptr && faults->Fails(operation)) faults->Raise();
+}
 
 std::shared_ptr<MemoryFileImage> MemoryFileSystem::Add(const std::string& name, std::string bytes, bool writable) {
   auto image = std::make_shared<MemoryFileImage>();
@@ -73,6 +106,7 @@ std::shared_ptr<MemoryFileImage> MemoryFileSystem::Find(const std::string& name)
 }
 
 std::unique_ptr<File> MemoryFileSystem::OpenLocked(std::string_view name) {
+  Step(Operation::kOpen);
   const auto image = Find(std::string(name));
   if (!image) throw RunError(errors::kFileNotFound);
   if (!image->regular) throw RunError(errors::kPathFileAccessError);
@@ -80,20 +114,28 @@ std::unique_ptr<File> MemoryFileSystem::OpenLocked(std::string_view name) {
 }
 
 std::vector<std::string> MemoryFileSystem::ListNames() {
+  Step(Operation::kList);
   std::vector<std::string> names;
   for (const auto& [name, image] : files_) names.push_back(name);
   return names;
 }
 
 std::string MemoryFileSystem::ReadWhole(std::string_view name) {
+  Step(Operation::kReadWhole);
   const auto image = Find(std::string(name));
   if (!image) throw RunError(errors::kFileNotFound);
   if (!image->regular) throw RunError(errors::kPathFileAccessError);
   return image->bytes;
 }
 
+std::string MemoryFileSystem::ReadStandardInput() {
+  Step(Operation::kReadInput);
+  return standardInput;
+}
+
 void MemoryFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
   if (failWritesWith != 0) throw RunError(failWritesWith);
+  Step(Operation::kCreate);
   Add(std::string(name), std::string(bytes));
   ++replacements;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/file_system.h"
+#include "support/fault_plan.h"
 
 namespace zymbles {
 
@@ -16,7 +17,7 @@ struct MemoryFileImage {
   bool writable = true;
   bool regular = true;  // false stands for a folder, a FIFO or a device
   bool locked = false;
-  std::vector<std::pair<std::uint64_t, std::size_t>> writes;  // offset and length of every write
+  std::vector<std::pair<std::uint64_t, std::size_t>> writes;  // offset and length of every write, torn ones too
 };
 
 class MemoryFileSystem : public FileSystem {
@@ -28,15 +29,18 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<File> OpenLocked(std::string_view name) override;
   std::vector<std::string> ListNames() override;
   std::string ReadWhole(std::string_view name) override;
-  std::string ReadStandardInput() override { return standardInput; }
+  std::string ReadStandardInput() override;
   void CreateWhole(std::string_view name, std::string_view bytes) override;
 
   int failWritesWith = 0;  // when set, every write raises this error number
+  FaultPlan* faults = nullptr;  // when set, counts every operation and fails the planned one
   std::string standardInput;
   int replacements = 0;  // whole files made or replaced
 
  private:
   friend class MemoryFile;
+  // Counts the operation; raises when it is the planned fault.
+  void Step(Operation operation);
   std::map<std::string, std::shared_ptr<MemoryFileImage>> files_;
 };
 

@@ -16,8 +16,9 @@ void MemoryScreen::LineBreak() {
     ++cursorRow;
     return;
   }
-  for (std::size_t row = 1; row < static_cast<std::size_t>(viewportBottom_); ++row) cells_[row - 1] = cells_[row];
-  cells_[static_cast<std::size_t>(viewportBottom_ - 1)].fill(U' ');
+  const auto bottom = static_cast<std::size_t>(viewportBottom_);
+  for (std::size_t row = 1; row < bottom; ++row) cells_[row - 1] = cells_[row];
+  cells_[bottom - 1].fill(U' ');
 }
 
 void MemoryScreen::Put(char32_t c) {
@@ -53,9 +54,11 @@ void MemoryScreen::ViewportAndClear() {
 void MemoryScreen::Flush() {
   ++flushes;
   if (failFlushWith != 0) throw RunError(failFlushWith);
+  if (faults != nullptr && faults->Fails(Operation::kFlush)) faults->Raise(FailedStream::kStandardOutput);
 }
 
 void MemoryScreen::Message(std::string_view text) {
+  if (faults != nullptr && faults->Fails(Operation::kMessage)) return;
   messages += text;
   const std::string kept = printed;
   Print(text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/console.h"
+#include "support/fault_plan.h"
 
 namespace zymbles {
 
@@ -30,6 +31,7 @@ class MemoryScreen : public Console {
   std::string messages;   // everything passed to Message
   int flushes = 0;
   int failFlushWith = 0;  // when set, Flush raises this error number
+  FaultPlan* faults = nullptr;  // when set, counts Flush and Message; a failing Message is lost
   bool released = false;
 
  private:

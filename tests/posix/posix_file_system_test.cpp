@@ -1,0 +1,205 @@
+// The POSIX file system on real files: the lock taken again, the re-open of a replaced
+// name and where it gives up, replacing in place, and no write through a dangling link.
+#include "posix/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "errors/run_error.h"
+#include "support/run_program.h"
+
+namespace zymbles {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename());
+  return names;
+}
+
+// Whether another open file description could take the lock at once.
+bool LockIsFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 0;
+  return status.st_mode & 07777;
+}
+
+TEST(PosixFile, RelockTakesTheLockAgainAndTellsWhetherTheNameStillLeadsToTheFile) {
+  TempFolder folder;
+  const std::string name = folder.File("zymble.dat");
+  folder.Write("zymble.dat", "old bytes");
+  PosixFileSystem files;
+  auto file = files.OpenLocked(name);
+  EXPECT_FALSE(LockIsFree(name));
+  file->Unlock();
+  EXPECT_TRUE(LockIsFree(name));
+
+  // Changed in place meanwhile: the same file, its new length.
+  std::ofstream(name, std::ios::binary | std::ios::app) << ", longer";
+  EXPECT_TRUE(file->Relock());
+  EXPECT_EQ(file->Length(), 17u);
+  EXPECT_FALSE(LockIsFree(name));
+
+  // Replaced meanwhile by a rename over the name.
+  file->Unlock();
+  folder.Write("new.dat", "new");
+  ASSERT_EQ(std::rename(folder.File("new.dat").c_str(), name.c_str()), 0);
+  EXPECT_FALSE(file->Relock());
+
+  // Removed meanwhile.
+  file->Unlock();
+  ASSERT_EQ(unlink(name.c_str()), 0);
+  EXPECT_FALSE(file->Relock());
+  file->Close();
+}
+
+TEST(PosixFile, ReplaceWholeKeepsTheModeAndTheLinkAndLeavesNoTemporaryFile) {
+  TempFolder folder;
+  fs::create_directory(folder.File("store"));
+  folder.Write("store/real.dat", "old catalogue");
+  ASSERT_EQ(chmod(folder.File("store/real.dat").c_str(), 0600), 0);
+  fs::create_symlink("store/real.dat", folder.File("zymble.dat"));
+
+  PosixFileSystem files;
+  auto file = files.OpenLocked(folder.File("zymble.dat"));
+  file->ReplaceWhole("new catalogue, longer");
+  file->Close();
+
+  EXPECT_TRUE(fs::is_symlink(folder.File("zymble.dat")));
+  EXPECT_EQ(folder.Read("store/real.dat"), "new catalogue, longer");
+  EXPECT_EQ(ModeOf(folder.File("store/real.dat")), 0600u);
+  EXPECT_EQ(NamesIn(folder.File("store")), (std::set<std::string>{"real.dat"}));
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"store", "zymble.dat"}));
+}
+
+TEST(PosixFileSystem, CreateWholeGivesTheUsualModeAndRefusesADanglingLink) {
+  TempFolder folder;
+  PosixFileSystem files;
+  const mode_t mask = umask(027);
+  files.CreateWhole(folder.File("made.dat"), "made");
+  umask(mask);
+  EXPECT_EQ(folder.Read("made.dat"), "made");
+  EXPECT_EQ(ModeOf(folder.File("made.dat")), 0640u);
+
+  fs::create_symlink("gone.dat", folder.File("zymble.dat"));
+  try {
+    files.CreateWhole(folder.File("zymble.dat"), "new");
+    ADD_FAILURE() << "wrote through a dangling link";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Number(), 76);
+    ASSERT_NE(error.Reason(), nullptr);
+    EXPECT_STREQ(error.Reason(), "not writing through a dangling symbolic link");
+  }
+  EXPECT_TRUE(fs::is_symlink(folder.File("zymble.dat")));
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"made.dat", "zymble.dat"}));
+}
+
+TEST(PosixFileSystem, ListNamesGivesTheFolder) {
+  TempFolder folder;
+  folder.Write("a", "");
+  folder.Write("ZYMBLE.DAT", "");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.Path());
+  std::vector<std::string> listed = PosixFileSystem().ListNames();
+  fs::current_path(before);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{".", "..", "a", "ZYMBLE.DAT"}));
+}
+
+// Whether this process waits for the flock of the file with this inode (Linux's /proc/locks).
+bool WaitsForLockOn(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  const std::string waiter = "-> FLOCK";
+  const std::string file = ":" + std::to_string(inode) + " ";
+  const std::string pid = " " + std::to_string(getpid()) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(waiter) != std::string::npos && line.find(pid) != std::string::npos &&
+        line.find(file) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Opens the name in another thread while each file it reaches is locked here and replaced
+// by a new one as soon as the open waits for its lock, `replacements` times; then lets the
+// open have the last one. Returns the length the open reports, or -(error number).
+long OpenWhileReplaced(int replacements) {
+  TempFolder folder;
+  const std::string name = folder.File("zymble.dat");
+  std::vector<int> held;  // file k is k + 1 bytes long and locked here
+  std::vector<ino_t> inodes;
+  for (int k = 0; k <= replacements; ++k) {
+    const std::string path = folder.File("f" + std::to_string(k));
+    folder.Write("f" + std::to_string(k), std::string(static_cast<std::size_t>(k) + 1, 'x'));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    flock(fd, LOCK_EX);
+    held.push_back(fd);
+    struct stat status {};
+    fstat(fd, &status);
+    inodes.push_back(status.st_ino);
+  }
+  std::rename(folder.File("f0").c_str(), name.c_str());
+
+  auto opened = std::async(std::launch::async, [&name]() -> long {
+    try {
+      PosixFileSystem files;
+      auto file = files.OpenLocked(name);
+      return static_cast<long>(file->Length());
+    } catch (const RunError& error) {
+      return -error.Number();
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + testing::kDeadline;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(replacements); ++k) {
+    while (!WaitsForLockOn(inodes[k])) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the open never waited for the lock of file " << k;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::rename(folder.File("f" + std::to_string(k + 1)).c_str(), name.c_str());
+    close(held[k]);
+    held[k] = -1;
+  }
+  for (int fd : held) {
+    if (fd >= 0) close(fd);
+  }
+  return opened.get();
+}
+
+TEST(PosixFileSystem, OpenLockedFollowsAReplacedNameSevenTimesAndThenReportsAFailure) {
+  // Replaced seven times, the eighth file opened is the one the name leads to.
+  EXPECT_EQ(OpenWhileReplaced(7), 8);
+  // Replaced eight times: no stale file, but error 75.
+  EXPECT_EQ(OpenWhileReplaced(8), -75);
+}
+
+}  // namespace
+}  // namespace zymbles
