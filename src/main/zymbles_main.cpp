@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "errors/error_trap.h"
+#include "main/information.h"
 #include "main/program.h"
 #include "services/console.h"
 #ifdef _WIN32
@@ -27,6 +28,11 @@ bool MenuFitsTheTerminal() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
+  // "--help" or "--version" alone answers on standard output and never opens the catalogue.
+  if (const std::string_view information = zymbles::InformationFor(arguments); !information.empty()) {
+    zymbles::SystemServices system;
+    return zymbles::ShowInformation(information, system.console);
+  }
   const std::string commandTail = zymbles::CommandTail(arguments);
   if (zymbles::WantsSetupMenu(commandTail) && !MenuFitsTheTerminal()) return zymbles::kFailureStatus;
   zymbles::SystemServices system;

@@ -12,7 +12,7 @@
 #include "tools/tool_files.h"
 
 #ifndef ZYMBLES_VERSION
-#define ZYMBLES_VERSION "unknown"
+#error "ZYMBLES_VERSION comes from the CMake project version"
 #endif
 
 namespace zymbles {
