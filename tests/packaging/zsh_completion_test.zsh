@@ -26,8 +26,8 @@ await() {
 
 zpty -w shell "PS1='> '; unsetopt beep; cd ${(q)work}"
 zpty -w shell "fpath=(${(q)compdir} \$fpath); autoload -Uz compinit; compinit -u -D"
-# Ctrl-X writes the line to a file and clears it.
-zpty -w shell "show-line() { print -rn -- \"\$BUFFER\" > ${(q)work}/line.tmp && mv ${(q)work}/line.tmp ${(q)work}/line; BUFFER=''; }; zle -N show-line; bindkey '^X' show-line"
+# Ctrl-Y (no prefix of other keys, so zle does not wait for more) writes the line to a file and clears it.
+zpty -w shell "show-line() { print -rn -- \"\$BUFFER\" > ${(q)work}/line.tmp && mv ${(q)work}/line.tmp ${(q)work}/line; BUFFER=''; }; zle -N show-line; bindkey '^Y' show-line"
 zpty -w shell "touch ${(q)work}/ready"
 await $work/ready || { print "zsh did not start"; exit 1 }
 
@@ -37,7 +37,7 @@ check() {
   rm -f $work/line
   zpty -n -w shell "$typed"$'\t'
   sleep 0.1
-  zpty -n -w shell $'\C-x'
+  zpty -n -w shell $'\C-y'
   if ! await $work/line; then
     print -r -- "FAIL: [$typed<TAB>]: no line came back"
     (( failures++ ))
