@@ -136,7 +136,10 @@ ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
 
 int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSystem, std::ostream& out,
                  std::ostream& err) {
-  for (const std::string& argument : arguments) {
+  // --help and --version win over everything else on the line, wherever they stand as a
+  // switch: not after "--", nor as the value of a switch ("-o --help" names a file).
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--") break;
     if (argument == "--help" || argument == "-h") {
       out << kToolUsage;
@@ -146,6 +149,7 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
       out << "zymbledat " ZYMBLES_VERSION "\n";
       return 0;
     }
+    if (i > 0 && (argument == "-o" || argument == "--output" || argument == "--entry" || argument == "--method")) ++i;
   }
   ParsedLine parsed;
   try {
