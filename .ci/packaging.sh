@@ -11,7 +11,8 @@ fail() { echo "packaging: $*" >&2; exit 1; }
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+    -DZYMBLES_ZSH_COMPLETION_DIR=share/zsh/vendor-completions
 cmake --build build-deb -j"${ZYMBLES_JOBS:-$(nproc)}"
 (cd build-deb && rm -f ./*.deb ./*.tar.gz && cpack -G DEB && cpack -G TGZ)
 
@@ -38,6 +39,9 @@ for page in man1/zymbles.1 man1/zymbledat.1 man5/zymble.dat.5; do
   gzip -t "$root/usr/share/man/$page.gz" || fail "$page is not compressed"
 done
 grep -q '^License: Expat$' "$root/usr/share/doc/zymbles/copyright" || fail "no copyright file"
+# The completions where Debian's bash-completion and zsh look for packaged ones.
+[ -f "$root/usr/share/bash-completion/completions/zymbledat" ] || fail "no bash completion"
+[ -f "$root/usr/share/zsh/vendor-completions/_zymbledat" ] || fail "no zsh completion"
 [ "$("$root/usr/bin/zymbles" --version)" = "zymbles $version" ] || fail "installed zymbles --version"
 [ "$("$root/usr/bin/zymbledat" --version)" = "zymbledat $version" ] || fail "installed zymbledat --version"
 mkdir "$work/catalogue"

@@ -26,7 +26,7 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZYMBLES_PACKAGE_MAINTAINER})
-# A game where Debian puts games (CMAKE_INSTALL_BINDIR=games), a utility otherwise.
+# Section games when the programs go where Debian puts games (CMAKE_INSTALL_BINDIR=games).
 if(CMAKE_INSTALL_BINDIR STREQUAL "games")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
 else()

@@ -35,7 +35,9 @@ const char* const kToolUsage =
     "  check   report everything that would make zymbles stop with a message\n"
     "\n"
     "  METHOD is incrementing, decrementing or random. FILE defaults to the\n"
-    "  zymble.dat of this folder (its name in any case). See zymbledat(1).\n";
+    "  zymble.dat of this folder (its name in any case). Switches may stand\n"
+    "  before or after the file names, as --entry N or --entry=N; \"--\" ends\n"
+    "  them. See zymbledat(1).\n";
 
 namespace {
 

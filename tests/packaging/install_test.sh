@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # DESTDIR=... cmake --install of this build: every file where a packager expects it, and the
 # installed programs, example and completions working from there.
-# Usage: install_test.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR MANDIR DOCDIR compressed|plain
+# Usage: install_test.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR MANDIR DOCDIR ZSH_DIR compressed|plain
 set -u
-cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 mandir=$6 docdir=$7
-pages=$8
+cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 mandir=$6 docdir=$7 zshdir=$8
+pages=$9
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -22,7 +22,7 @@ expected=(
   "$mandir/man5/zymble.dat.5$suffix"
   "$datadir/zymbles/zymbles.txt"
   "$datadir/bash-completion/completions/zymbledat"
-  "$datadir/zsh/site-functions/_zymbledat"
+  "$zshdir/_zymbledat"
   "$docdir/README.md"
   "$docdir/NEWS.md"
   "$docdir/copyright"
@@ -60,7 +60,7 @@ else
 fi
 # zsh's compinit finds it in the installed site-functions folder.
 if command -v zsh > /dev/null; then
-  found=$(HOME=$work zsh -f -c "fpath=(${root}/$datadir/zsh/site-functions \$fpath); autoload -Uz compinit; compinit -u -D; print -r -- \$_comps[zymbledat]")
+  found=$(HOME=$work zsh -f -c "fpath=(${root}/$zshdir \$fpath); autoload -Uz compinit; compinit -u -D; print -r -- \$_comps[zymbledat]")
   [[ $found == "_zymbledat" ]] || fail "zsh compinit did not find it: [$found]"
 else
   echo "zsh is not installed: compinit is not tried"
