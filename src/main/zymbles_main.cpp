@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "errors/error_trap.h"
+#include "main/information.h"
 #include "main/program.h"
 #include "services/console.h"
 #ifdef _WIN32
@@ -43,6 +44,10 @@ bool MenuMayOpen() { return MenuCanMoveTheCursor() && MenuFitsTheTerminal(); }
 
 int main(int argc, char** argv) {
   zymbles::SystemServices system;
+  // "--help" or "--version" alone answers on standard output and never opens the catalogue.
+  if (const std::string_view information = zymbles::InformationFor(argc, argv); !information.empty()) {
+    return zymbles::ShowInformation(information, system.console);
+  }
   // The command tail is made inside Main, where running out of memory is caught.
   const int status = zymbles::Main(argc, argv, system.services, MenuMayOpen);
   const bool restored = system.RestoreTerminal();

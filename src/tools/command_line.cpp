@@ -12,7 +12,7 @@
 #include "tools/tool_files.h"
 
 #ifndef ZYMBLES_VERSION
-#define ZYMBLES_VERSION "unknown"
+#error "ZYMBLES_VERSION comes from the CMake project version"
 #endif
 
 namespace zymbles {
@@ -35,7 +35,9 @@ const char* const kToolUsage =
     "  check   report everything that would make zymbles stop with a message\n"
     "\n"
     "  METHOD is incrementing, decrementing or random. FILE defaults to the\n"
-    "  zymble.dat of this folder (its name in any case). See zymbledat(1).\n";
+    "  zymble.dat of this folder (its name in any case). Switches may stand\n"
+    "  before or after the file names, as --entry N or --entry=N; \"--\" ends\n"
+    "  them. See zymbledat(1).\n";
 
 namespace {
 
@@ -136,7 +138,10 @@ ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
 
 int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSystem, std::ostream& out,
                  std::ostream& err) {
-  for (const std::string& argument : arguments) {
+  // --help and --version win over everything else on the line, wherever they stand as a
+  // switch: not after "--", nor as the value of a switch ("-o --help" names a file).
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--") break;
     if (argument == "--help" || argument == "-h") {
       out << kToolUsage;
@@ -146,6 +151,7 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
       out << "zymbledat " ZYMBLES_VERSION "\n";
       return 0;
     }
+    if (i > 0 && (argument == "-o" || argument == "--output" || argument == "--entry" || argument == "--method")) ++i;
   }
   ParsedLine parsed;
   try {

@@ -1,5 +1,6 @@
 // zymbledat: makes, lists, inspects and checks zymbles catalogues.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,16 @@
 #include "tools/command_line.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
-  zymbles::SystemServices system;
-  const int status = zymbles::RunZymbledat(arguments, system.files, std::cout, std::cerr);
+  int status = 0;
+  try {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
+    zymbles::SystemServices system;
+    status = zymbles::RunZymbledat(arguments, system.files, std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    // The command itself reports its own; this is the argument list, before any file is touched.
+    std::cerr << "zymbledat: out of memory\n";
+    return 1;
+  }
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "zymbledat: standard output could not be written\n";

@@ -1,6 +1,7 @@
 // zymbledat end to end: the built tool on sources and catalogues in temporary folders.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ namespace {
 using namespace std::string_literals;
 using testing::CatalogueImage;
 using testing::Entries;
+using testing::Launch;
 using testing::NumberedEntries;
+using testing::Outcome;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::TempFolder;
@@ -319,6 +322,129 @@ TEST(ZymbledatBuild, TheProgramShowsABuiltCatalogueAsWritten) {
   }
 }
 
+TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtDoubleDash) {
+  const std::string kUsageHint = "\nTry 'zymbledat --help'.\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;
+    std::vector<std::string> then;  // a command run afterwards to see what was written
+    std::string thenOut;
+  } cases[] = {
+      {{"state", "--entry", "2", "cat.dat"}, 0, "entries: 3\ncurrent: 2\nmethod: incrementing\n", "", {}, ""},
+      {{"state", "cat.dat", "--entry", "2"}, 0, "entries: 3\ncurrent: 2\nmethod: incrementing\n", "", {}, ""},
+      {{"state", "--entry=2", "cat.dat"}, 0, "entries: 3\ncurrent: 2\nmethod: incrementing\n", "", {}, ""},
+      {{"state", "cat.dat", "--entry=3", "--method=random"}, 0, "entries: 3\ncurrent: 3\nmethod: random\n", "", {}, ""},
+      {{"state", "--method", "decrementing", "cat.dat", "--entry", "3"}, 0,
+       "entries: 3\ncurrent: 3\nmethod: decrementing\n", "", {}, ""},
+      {{"list", "--", "-odd.dat"}, 0, "Stem1\tEntry number 1\nStem2\tEntry number 2\n", "", {}, ""},
+      {{"state", "--", "-odd.dat"}, 0, "entries: 2\ncurrent: 2\nmethod: random\n", "", {}, ""},
+      {{"check", "--", "cat.dat"}, 0, "", "", {}, ""},
+      {{"build", "-o", "new.dat", "--", "-src.txt"}, 0, "", "", {"list", "new.dat"}, "Dash\tx\n"},
+      {{"build", "src.txt", "-o", "new.dat"}, 0, "", "", {"list", "new.dat"}, "One\t1\nTwo\t2\n"},
+      {{"build", "-onew.dat", "src.txt"}, 0, "", "", {"list", "new.dat"}, "One\t1\nTwo\t2\n"},
+      {{"build", "--output=new.dat", "src.txt"}, 0, "", "", {"list", "new.dat"}, "One\t1\nTwo\t2\n"},
+      {{"build", "--output", "new.dat", "src.txt"}, 0, "", "", {"list", "new.dat"}, "One\t1\nTwo\t2\n"},
+      {{"build", "--entry=2", "--method", "decrementing", "src.txt", "-o", "new.dat"}, 0, "", "", {"state", "new.dat"},
+       "entries: 2\ncurrent: 2\nmethod: decrementing\n"},
+      // After "--", or as the value of a switch, "--help" is a file name.
+      {{"list", "--", "--help"}, 1, "", "zymbledat: --help: No such file or directory\n", {}, ""},
+      {{"build", "-o", "--help", "src.txt"}, 0, "", "", {"list", "--", "--help"}, "One\t1\nTwo\t2\n"},
+      {{"state", "cat.dat", "--", "--entry", "2"}, 2, "", "zymbledat: state wants at most one FILE" + kUsageHint, {}, ""},
+      {{"state", "--entry=", "cat.dat"}, 2, "", "zymbledat: --entry wants a whole number, not \"\"" + kUsageHint, {}, ""},
+      {{"state", "cat.dat", "--method=up"}, 2, "",
+       "zymbledat: --method wants incrementing, decrementing or random, not \"up\"" + kUsageHint, {}, ""},
+      {{"state", "cat.dat", "--entry"}, 2, "", "zymbledat: --entry wants a value" + kUsageHint, {}, ""},
+      {{"list", "--entry=1"}, 2, "", "zymbledat: \"--entry\" is not a switch of list" + kUsageHint, {}, ""},
+      {{"check", "-o", "x.dat"}, 2, "", "zymbledat: \"-o\" is not a switch of check" + kUsageHint, {}, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("src.txt", "One\t1\nTwo\t2\n");
+    folder.Write("-src.txt", "Dash\tx\n");
+    folder.Write("cat.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    folder.Write("-odd.dat", CatalogueImage(2, kRandom, NumberedEntries(2)));
+    std::string line;
+    for (const std::string& argument : c.arguments) line += " " + argument;
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, c.status) << line << "\n" << result.err;
+    EXPECT_EQ(result.out, c.out) << line;
+    EXPECT_EQ(result.err, c.err) << line;
+    if (!c.then.empty()) {
+      EXPECT_EQ(Tool(folder, c.then).out, c.thenOut) << line;
+    }
+  }
+}
+
+TEST(ZymbledatFiles, EachKindOfFileErrorReadsAlikeInEveryCommand) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"build", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
+      {{"list", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
+      {{"state", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
+      {{"state", "missing.txt", "--entry=1"}, "zymbledat: missing.txt: No such file or directory\n"},
+      {{"check", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
+      {{"build", "folder"}, "zymbledat: folder: Is a directory\n"},
+      {{"list", "folder"}, "zymbledat: folder: Is a directory\n"},
+      {{"state", "folder"}, "zymbledat: folder: Is a directory\n"},
+      {{"check", "folder"}, "zymbledat: folder: Is a directory\n"},
+      // A build's target also says that the old catalogue, if any, is untouched.
+      {{"build", "-o", "folder", "src.txt"}, "zymbledat: folder: Is a directory; nothing written\n"},
+      {{"build", "-o", "missing/new.dat", "src.txt"}, "zymbledat: missing/new.dat: No such file or directory; nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("src.txt", "One\t1\n");
+    std::filesystem::create_directory(folder.File("folder"));
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments[0] << " " << c.arguments[1];
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"folder", "src.txt"})) << c.err;
+  }
+}
+
+TEST(ZymbledatFiles, AFileThatMayNotBeReadOrWrittenReadsAlikeInEveryCommand) {
+  // As root, permission bits do not hold, so the tool runs as nobody: from a copy that
+  // nobody may run, in a folder nobody may enter.
+  TempFolder programFolder;
+  const std::string program = programFolder.File("zymbledat");
+  std::filesystem::copy_file(ZYMBLEDAT_BIN, program);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"build", "secret.txt"}, "zymbledat: secret.txt: Permission denied\n"},
+      {{"list", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
+      {{"state", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
+      {{"check", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
+      {{"state", "--entry=2", "readonly.dat"}, "zymbledat: readonly.dat: Permission denied\n"},
+  };
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("secret.txt", "One\t1\n");
+    folder.Write("secret.dat", image);
+    folder.Write("readonly.dat", image);
+    for (const std::string& path : {folder.Path(), programFolder.Path(), program}) chmod(path.c_str(), 0755);
+    for (const char* name : {"secret.txt", "secret.dat"}) chmod(folder.File(name).c_str(), 0);
+    chmod(folder.File("readonly.dat").c_str(), 0444);
+    Launch launch;
+    launch.arguments = c.arguments;
+    launch.readOnly = true;
+    launch.program = program;
+    const Outcome outcome = testing::Run(folder.Path(), launch);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 1) << c.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(folder.Read("readonly.dat"), image);
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"readonly.dat", "secret.dat", "secret.txt"})) << c.err;
+  }
+}
+
 TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
   TempFolder folder;
   const struct {
@@ -337,6 +463,9 @@ TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
       {{"list", "a", "b"}, 2},
       {{"--help"}, 0},
       {{"state", "--help"}, 0},
+      {{"bake", "--help"}, 0},
+      {{"state", "--entry", "1", "-h"}, 0},
+      {{"list", "zymble.dat", "--version"}, 0},
       {{"--version"}, 0},
   };
   for (const auto& c : cases) {

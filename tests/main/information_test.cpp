@@ -1,0 +1,106 @@
+// zymbles --help and --version end to end: the text on standard output, the catalogue never opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_format.h"
+#include "support/catalogue_images.h"
+#include "support/run_program.h"
+
+namespace zymbles {
+namespace {
+
+using testing::CatalogueImage;
+using testing::Launch;
+using testing::NumberedEntries;
+using testing::Outcome;
+using testing::Output;
+using testing::RunProgram;
+using testing::TempFolder;
+
+const std::string kUsage =
+    "usage: zymbles [/S] [/P[d]]\n"
+    "       zymbles --help | --version\n"
+    "\n"
+    "Shows the current entry of the catalogue zymble.dat in the current folder\n"
+    "(its name in any case, such as ZYMBLE.DAT) and moves on to the next entry\n"
+    "for the following run.\n"
+    "\n"
+    "  /S    the setup menu: 1, 2, 3 pick the method, A and Z move through the\n"
+    "        entries, 4 saves, 5 leaves without saving\n"
+    "  /P    keep the output for 2 seconds or until a key is pressed\n"
+    "  /Pd   the same, up to d + 1 seconds (d is a digit)\n"
+    "\n"
+    "The switches may be written in either case and given together.\n"
+    "Make a catalogue with zymbledat(1); see zymbles(1) for the rest.\n";
+
+TEST(ZymblesInformation, HelpAndVersionAloneAnswerAndLeaveTheCatalogueAsItWas) {
+  const struct {
+    std::string argument;
+    std::string out;
+  } cases[] = {{"--help", kUsage}, {"--version", "zymbles 1.0.0\n"}};
+  // A sound catalogue, one whose state zymbles reports as damage, one in another case, and
+  // a folder where the catalogue would be: none of them is looked at.
+  const std::string sound = CatalogueImage(2, kIncrementing, NumberedEntries(3));
+  const std::string damaged = CatalogueImage(9, kIncrementing, NumberedEntries(3));
+  for (const auto& c : cases) {
+    for (const auto& [name, image] : {std::pair<std::string, std::string>{"zymble.dat", sound},
+                                      {"zymble.dat", damaged},
+                                      {"ZYMBLE.DAT", sound},
+                                      {"", ""}}) {
+      TempFolder folder;
+      if (!name.empty()) folder.Write(name, image);
+      if (name.empty()) std::filesystem::create_directory(folder.File("zymble.dat"));
+      const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {c.argument});
+      EXPECT_EQ(result.status, 0) << c.argument << " " << name;
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, "");
+      if (!name.empty()) {
+        EXPECT_EQ(folder.Read(name), image) << c.argument << " " << name;
+      }
+    }
+  }
+}
+
+TEST(ZymblesInformation, EveryOtherCommandLineRunsAsBefore) {
+  // Only the exact word alone is a question; anything else is a command tail as it always was.
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--help", "x"}, {"--version", "--help"}, {"--HELP"}, {"-h"}, {"--versions"}, {"x", "--help"}, {"--help "}};
+  for (const auto& arguments : commandLines) {
+    TempFolder folder;
+    const std::string image = CatalogueImage(2, kIncrementing, NumberedEntries(3));
+    folder.Write("zymble.dat", image);
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), arguments);
+    EXPECT_EQ(result.status, 0) << arguments[0];
+    EXPECT_EQ(result.out.substr(0, 10), "\n<-= Stem2") << arguments[0];
+    EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 3 0") << arguments[0];
+    EXPECT_EQ(folder.Read("zymble.dat").substr(kRecordLength), image.substr(kRecordLength));
+  }
+}
+
+TEST(ZymblesInformation, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
+  const struct {
+    Output output;
+    std::string err;
+  } cases[] = {
+      {Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
+      {Output::kFull, "zymbles: cannot write to standard output: No space left on device\n"},
+  };
+  for (const auto& [output, err] : cases) {
+    for (const std::string argument : {"--help", "--version"}) {
+      TempFolder folder;
+      Launch launch;
+      launch.arguments = {argument};
+      launch.output = output;
+      const Outcome outcome = testing::Run(folder.Path(), launch);
+      EXPECT_TRUE(outcome.exited) << argument;
+      EXPECT_EQ(outcome.code, 1) << argument;
+      EXPECT_EQ(outcome.err, err) << argument;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zymbles

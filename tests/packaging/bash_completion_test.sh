@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# bash completion of zymbledat: the function asked as bash asks it, COMPREPLY compared.
+# Usage: bash_completion_test.sh COMPLETION_FILE
+set -u
+completion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir notes.d
+: > source.txt
+: > zymble.dat
+: > zymbles.txt
+
+# shellcheck source=/dev/null
+source "$completion" || { echo "FAIL: $completion does not load"; exit 1; }
+spec=$(complete -p zymbledat 2>/dev/null) || { echo "FAIL: no completion registered for zymbledat"; exit 1; }
+function=${spec#*-F }
+function=${function%% *}
+
+failures=0
+# expect "WORDS" "REPLY": WORDS as bash splits the line (the last is the word under the
+# cursor), REPLY the sorted candidates joined with blanks.
+expect() {
+  local -a words
+  read -r -a words <<< "$1"
+  [[ $1 == *' ' ]] && words+=('')
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMP_LINE=$1
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" zymbledat "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ')
+  if [[ $got == "$2" ]]; then
+    echo "ok: [$1] -> [$got]"
+  else
+    echo "FAIL: [$1] gave [$got], expected [$2]"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 'zymbledat ' '--help --version build check list state'
+expect 'zymbledat st' 'state'
+expect 'zymbledat --v' '--version'
+expect 'zymbledat build --' '--entry= --help --method= --output='
+expect 'zymbledat state --' '--entry= --help --method='
+expect 'zymbledat check -' '--help'
+expect 'zymbledat build --method ' 'decrementing incrementing random'
+expect 'zymbledat build --method r' 'random'
+expect 'zymbledat state --method = d' 'decrementing'
+expect 'zymbledat state --method =' 'decrementing incrementing random'
+expect 'zymbledat build --method=i' '--method=incrementing'
+expect 'zymbledat state --method x' ''
+expect 'zymbledat build --entry ' ''
+expect 'zymbledat build -o zy' 'zymble.dat zymbles.txt'
+expect 'zymbledat build --output = so' 'source.txt'
+expect 'zymbledat build --output=so' '--output=source.txt'
+expect 'zymbledat build --method random so' 'source.txt'
+expect 'zymbledat list zymble' 'zymble.dat zymbles.txt'
+expect 'zymbledat check no' 'notes.d'
+expect 'zymbledat list -- -' ''
+expect 'zymbledat bake ' ''
+expect 'zymbledat --help ' ''
+
+echo "bash completion: $failures failures"
+[[ $failures -eq 0 ]]
