@@ -358,8 +358,13 @@ class LeavingWithoutSaving(TerminalCase):
                 else:
                     with open(os.path.join(self.folder, "pid")) as f:
                         os.kill(int(f.read()), number)
-                t.wait_for(lambda lines: "Aborted." in lines and lines[lines.index("Aborted.") + len(after) + 1] == "$",
-                           "the prompt after the program")
+                def prompt_after(lines, lines_after=len(after)):
+                    # The prompt stands below "Aborted." and the shell's lines, once they have scrolled in.
+                    if "Aborted." not in lines:
+                        return False
+                    prompt = lines.index("Aborted.") + lines_after + 1
+                    return prompt < len(lines) and lines[prompt] == "$"
+                t.wait_for(prompt_after, "the prompt after the program")
                 t.type_line("finish ${s:-$?}")
                 status, above = t.wait_for_end()
                 self.assertEqual(status, expected_status)
