@@ -21,6 +21,7 @@ using testing::NumberedEntries;
 using testing::Outcome;
 using testing::TempFolder;
 
+#if !defined(ZYMBLES_SANITIZE) && defined(__GLIBC__)
 using Files = std::map<std::string, std::string>;
 
 // No run makes more allocations than this; a sweep that gets here has lost its end.
@@ -41,7 +42,6 @@ struct Result {
   bool reached = false;  // the allocator failed at least one allocation
 };
 
-#if !defined(ZYMBLES_SANITIZE) && defined(__GLIBC__)
 // Runs the program on a fresh folder holding `before`; failAt 0 fails nothing.
 Result RunFailingFrom(long failAt, const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& input, const Files& before) {
