@@ -68,6 +68,7 @@ Child Start(const std::string& folder, const Launch& launch) {
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     setenv("TZ", "UTC", 1);
+    for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
     execv(launch.program.c_str(), argv.data());
     _exit(127);
   }

@@ -24,6 +24,7 @@ struct Launch {
   Output output = Output::kPipe;
   bool readOnly = false;       // as root, the program runs as nobody, so permission bits hold
   std::string program = ZYMBLES_BIN;
+  std::vector<std::string> environment{};  // "NAME=value" entries added to the program's environment
 };
 
 struct Outcome {
@@ -44,7 +45,7 @@ struct Child {
   int err = -1;
 };
 
-// Starts the program in folder (environment: TZ=UTC, SIGPIPE at its default action).
+// Starts the program in folder (environment: TZ=UTC and launch.environment, SIGPIPE at its default action).
 Child Start(const std::string& folder, const Launch& launch);
 // Collects output until `until` has appeared on standard output (when given), or both
 // pipes have ended, or the deadline; returns whether it stopped for `until`.
