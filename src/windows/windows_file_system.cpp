@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -152,10 +153,69 @@ bool WriteAllAt(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
-// Writes bytes to a new file beside target and moves it over target. The new bytes reach the
-// disk before the move, and the move itself is written through, so after a crash the name holds
-// the old file or the new one, whole. The new file gets the attributes given (read-only among them).
-void ReplaceByMove(const std::wstring& target, std::string_view bytes, DWORD attributes) {
+// The name of a path in the NT form that a rename by handle takes.
+std::wstring NtPath(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) RaiseForLastError();
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length + 1);
+  }
+  if (full.rfind(L"\\\\?\\", 0) == 0) return L"\\??\\" + full.substr(4);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\??\\UNC\\" + full.substr(2);
+  return L"\\??\\" + full;
+}
+
+// Renames an open file over target the POSIX way (Windows 10 and later, on NTFS): the name
+// changes even while other processes have the old file open, as all opens here share deleting.
+bool RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
+  // FILE_RENAME_INFO with its Flags member, laid out here for headers that predate it.
+  struct RenameRequest {
+    DWORD flags;
+    HANDLE rootDirectory;
+    DWORD nameLength;
+    WCHAR name[1];
+  };
+  constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+  constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+  const std::wstring name = NtPath(target);
+  std::string request(offsetof(RenameRequest, name) + (name.size() + 1) * sizeof(WCHAR), '\0');
+  auto* rename = reinterpret_cast<RenameRequest*>(request.data());
+  rename->flags = kReplaceIfExists | kPosixSemantics;
+  rename->rootDirectory = nullptr;
+  rename->nameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
+  std::memcpy(rename->name, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  return SetFileInformationByHandle(file, kFileRenameInfoEx, rename, static_cast<DWORD>(request.size())) != 0;
+}
+
+// Puts bytes in the place of the locked file's contents through its own handle, for systems
+// that cannot give a name to another file while the old one is open (wine, older Windows).
+bool OverwriteInPlace(HANDLE file, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED where = At(done);
+    DWORD put = 0;
+    const std::size_t left = bytes.size() - done;
+    const DWORD chunk = left > kLargestChunk ? kLargestChunk : static_cast<DWORD>(left);
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, &where) || put == 0) return false;
+    done += put;
+  }
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(bytes.size());
+  return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) && FlushFileBuffers(file);
+}
+
+// Writes bytes to a new file beside target and renames it over target. The new bytes reach the
+// disk before the rename, and the rename is written through, so after a crash the name holds
+// the old file or the new one, whole. The new file gets the attributes given (read-only among
+// them). Where the name cannot be replaced while the old file is open, openTarget (the old file,
+// open for writing and locked) takes the new bytes in place instead: a run that locks sees the
+// old catalogue or the new one, but a crash while writing may leave a mixture.
+void ReplaceByMove(const std::wstring& target, std::string_view bytes, DWORD attributes, HANDLE openTarget) {
   const EndingEventsHeld held;
   static unsigned long counter = 0;
   const std::wstring stem = FolderPrefixOf(target) + L"." + BaseOf(target) + L".new-" + Hex(GetCurrentProcessId()) + L"-";
@@ -163,21 +223,32 @@ void ReplaceByMove(const std::wstring& target, std::string_view bytes, DWORD att
   Handle file;
   for (int attempt = 0; !file; ++attempt) {
     temporary = stem + Hex(++counter) + Hex(GetTickCount() & 0xFFFFu);
-    file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100)) RaiseForLastError();
   }
   DWORD failure = 0;
   if (!WriteAllAt(file.Get(), bytes) || !FlushFileBuffers(file.Get())) failure = GetLastError();
+  const bool renamed = failure == 0 && (attributes & FILE_ATTRIBUTE_READONLY) == 0 && RenameOverOpenTarget(file.Get(), target);
+  if (renamed) FlushFileBuffers(file.Get());
   if (!CloseHandle(file.Release()) && failure == 0) failure = GetLastError();
-  if (failure == 0 && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    // A read-only file cannot be replaced: the old one loses the mark just before the move,
-    // the new one has it already.
-    SetFileAttributesW(temporary.c_str(), attributes);
-    SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-  }
-  if (failure == 0 && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    failure = GetLastError();
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) SetFileAttributesW(target.c_str(), attributes);
+  if (failure == 0 && !renamed) {
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      // A read-only file cannot be replaced: the old one loses the mark just before the move,
+      // the new one has it already.
+      SetFileAttributesW(temporary.c_str(), attributes);
+      SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      failure = GetLastError();
+      if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) SetFileAttributesW(target.c_str(), attributes);
+      const bool openElsewhere = failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION;
+      if (openElsewhere && openTarget != nullptr && OverwriteInPlace(openTarget, bytes)) failure = 0;
+      SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(temporary.c_str());
+      if (failure != 0) RaiseForWin32(failure);
+      return;
+    }
   }
   if (failure != 0) {
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -243,7 +314,8 @@ class WindowsFile : public File {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle_.Get(), &information)) RaiseForLastError();
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-    ReplaceByMove(ReplacementTarget(path_, handle_.Get()), bytes, information.dwFileAttributes & kKept);
+    ReplaceByMove(ReplacementTarget(path_, handle_.Get()), bytes, information.dwFileAttributes & kKept,
+                  writeRefusal_ == 0 ? handle_.Get() : nullptr);
   }
 
   void Close() override {
@@ -344,7 +416,7 @@ std::string WindowsFileSystem::ReadStandardInput() {
 }
 
 void WindowsFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
-  ReplaceByMove(WideName(name), bytes, 0);
+  ReplaceByMove(WideName(name), bytes, 0, nullptr);
 }
 
 }  // namespace zymbles
