@@ -2,7 +2,6 @@
 #include "posix/posix_keyboard.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <chrono>
 
 #include "posix/key_decoder.h"
+#include "posix/wait_for_input.h"
 
 namespace zymbles {
 namespace {
@@ -162,9 +162,9 @@ bool PosixKeyboard::ResumedAfterStop() {
 bool PosixKeyboard::ReadOneByte(int timeoutMs) {
   if (ended_) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  struct pollfd request {fd_, POLLIN, 0};
+  bool readable = false;
   int ready;
-  while ((ready = poll(&request, 1, RemainingMs(deadline))) < 0 && errno == EINTR) {
+  while ((ready = WaitForInput(&fd_, &readable, 1, RemainingMs(deadline))) < 0 && errno == EINTR) {
   }
   if (ready <= 0) return false;
   char byte;
@@ -210,13 +210,14 @@ KeyEvent PosixKeyboard::WaitKey() {
     if (ResumedAfterStop()) return {KeyEvent::Kind::kResumed, "", 0};
     if (std::optional<std::string> key = TakeKey()) return {KeyEvent::Kind::kKey, std::move(*key), 0};
     if (ended_) return {KeyEvent::Kind::kEndOfInput, "", 0};
-    struct pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    const int fds[2] = {fd_, wakeRead};
+    bool readable[2] = {false, false};
     const int count = wakeRead >= 0 ? 2 : 1;
-    if (poll(requests, count, -1) < 0 && errno != EINTR) {
+    if (WaitForInput(fds, readable, count, -1) < 0 && errno != EINTR) {
       ended_ = true;
       continue;
     }
-    if (count == 2 && (requests[1].revents & POLLIN)) DrainWakePipe();
+    if (count == 2 && readable[1]) DrainWakePipe();
   }
 }
 
@@ -228,15 +229,16 @@ void PosixKeyboard::SleepOneSecond() {
     ResumedAfterStop();
     const int remaining = RemainingMs(deadline);
     if (remaining == 0) return;
-    struct pollfd requests[2] = {{wakeRead, POLLIN, 0}, {fd_, POLLIN, 0}};
+    const int fds[2] = {wakeRead, fd_};
+    bool readable[2] = {false, false};
     const int count = ended_ ? 1 : 2;
-    const int ready = poll(requests, count, remaining);
+    const int ready = WaitForInput(fds, readable, count, remaining);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    if (requests[0].revents & POLLIN) DrainWakePipe();
-    if (count == 2 && requests[1].revents != 0) {
+    if (readable[0]) DrainWakePipe();
+    if (count == 2 && readable[1]) {
       // A terminal keeps the key that ended the sleep, for the next poll or for the shell.
       if (terminal_) return;
       // Other input is read now, so that its end is told apart from a key.
