@@ -196,6 +196,9 @@ def case_tool(c, quick):
     c.both("zymbledat check", "zymbledat", ["check", "zymble.dat"])
     c.both("zymbledat build over an existing catalogue", "zymbledat", ["build", "-o", "zymble.dat", "zymbles.txt"])
     c.both("zymbledat build from standard input", "zymbledat", ["build", "-o", "piped.dat", "-"], stdin=source)
+    c.both("zymbledat build, a UTF-8 name", "zymbledat", ["build", "-o", "caf\u00e9.dat", "zymbles.txt"])
+    c.both("zymbledat list, a UTF-8 name", "zymbledat", ["list", "caf\u00e9.dat"])
+    c.both("zymbledat list, a missing UTF-8 name", "zymbledat", ["list", "ni\u00e9.dat"])
     if not quick:
         c.both("zymbledat build, a line too long", "zymbledat", ["build", "-o", "long.dat", "-"],
                stdin=b"Stem\t" + b"x" * 80 + b"\n")
