@@ -66,7 +66,8 @@ TEST(ConsoleKeys, CharactersGiveTheirCodePage437Code) {
 }
 
 TEST(ConsoleKeys, ModifiersAloneReleasesAndSurrogatesAreNoKeys) {
-  for (std::uint16_t modifier : {0x10, 0x11, 0x12, 0x14, 0x90, 0xA0, 0xA5, 0x5B}) {
+  const std::uint16_t modifiers[] = {0x10, 0x11, 0x12, 0x14, 0x90, 0xA0, 0xA5, 0x5B};
+  for (std::uint16_t modifier : modifiers) {
     EXPECT_EQ(TranslateConsoleKey({true, modifier, 0, 0}).kind, Kind::kModifier) << modifier;
   }
   EXPECT_EQ(TranslateConsoleKey({false, 0x41, u'a', 0}).kind, Kind::kNone);
