@@ -4,7 +4,7 @@
 Usage: menu_wine_tmux.py PATH_OF_ZYMBLES_EXE
 
 The first screen, a key, "4" (saved), then a second run left with Ctrl-C (status 130, nothing
-saved). Exit status 77 (skipped) when tmux or wine is missing.
+saved), then a normal run that shows an entry beyond ASCII. Exit status 77 (skipped) when tmux or wine is missing.
 """
 
 import os
@@ -23,7 +23,7 @@ class Pane:
     def __init__(self, folder):
         self.socket = os.path.join(folder, "tmux.sock")
         shell = ["env", "-i", "PATH=" + os.environ.get("PATH", "/usr/bin:/bin"), "HOME=" + os.environ.get("HOME", folder),
-                 "TERM=xterm", "WINEDEBUG=-all", "TZ=UTC", "bash", "--norc", "--noprofile", "-i"]
+                 "TERM=xterm", "LC_ALL=C.UTF-8", "WINEDEBUG=-all", "TZ=UTC", "bash", "--norc", "--noprofile", "-i"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "w", "-x", "80", "-y", "25", "-c", folder, *shell,
                   ";", "set", "-g", "status", "off")
         self.type_line("PS1='$ '; clear")
@@ -104,6 +104,12 @@ def main():
         pane.wait_for(lambda rows: "Aborted." in rows and "[end 130]" in rows, "Ctrl-C: aborted, status 130")
         with open(os.path.join(folder, "zymble.dat"), "rb") as f:
             assert f.read() == saved, "Ctrl-C saved something"
+
+        # A normal run on the console: code page 437 beyond ASCII shows as the same characters.
+        tool_line = "wine '%s' state --entry 11 >/dev/null" % tool
+        pane.type_line("clear; %s; wine '%s'; echo \"[end $?]\"" % (tool_line, program))
+        shown = pane.wait_for(lambda rows: "[end 0]" in rows, "the normal run's end")
+        assert "<-= Caf\u00e9-ZYMBLE =->" in shown, "entry 11 on the console:\n" + "\n".join(shown)
         print("menu_wine_tmux: 1 passed, 0 failed")
         return 0
     except AssertionError as failure:
