@@ -1,6 +1,5 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
 #include <string>
-#include <string_view>
 
 #include "errors/error_trap.h"
 #include "main/information.h"
@@ -24,21 +23,7 @@ bool MenuFitsTheTerminal() {
   return false;
 }
 
-// The menu draws by moving the cursor: a terminal that cannot (TERM unset, empty or "dumb")
-// would show its sequences as text. Output that is no terminal is drawn on as always.
-bool MenuCanMoveTheCursor() {
-  if (!zymbles::DisplayIsATerminal()) return true;
-  const char* type = zymbles::TerminalType();
-  const std::string_view name = type != nullptr ? type : "";
-  if (!name.empty() && name != "dumb") return true;
-  zymbles::WriteToStandardError(
-      type == nullptr ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is not set)\n"
-      : name.empty()  ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is empty)\n"
-                      : "zymbles: the setup menu needs a terminal with cursor movement (TERM is \"dumb\")\n");
-  return false;
-}
-
-bool MenuMayOpen() { return MenuCanMoveTheCursor() && MenuFitsTheTerminal(); }
+bool MenuMayOpen() { return zymbles::MenuCanMoveTheCursor() && MenuFitsTheTerminal(); }
 
 }  // namespace
 

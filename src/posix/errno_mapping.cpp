@@ -30,7 +30,9 @@ int ErrorNumberForErrno(int errnoValue) {
     case EBADF:
       return errors::kBadFileNameOrNumber;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
       return errors::kDiskFull;
     case ENOMEM:
@@ -38,8 +40,10 @@ int ErrorNumberForErrno(int errnoValue) {
     case EMFILE:
     case ENFILE:
       return errors::kTooManyFiles;
+#ifdef ENOMEDIUM  // Linux only
     case ENOMEDIUM:
       return errors::kDiskNotReady;
+#endif
     default:
       return errors::kDeviceIoError;
   }

@@ -65,6 +65,18 @@ std::string ResolvedTarget(const std::string& name) {
   RaiseForErrno(failure);
 }
 
+// The file's data on the disk: fdatasync where there is one; on macOS fsync reaches only the
+// drive's cache, F_FULLFSYNC the disk itself.
+bool SyncData(int fd) {
+#if defined(__APPLE__)
+  return fcntl(fd, F_FULLFSYNC) == 0 || fsync(fd) == 0;
+#elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+  return fdatasync(fd) == 0;
+#else
+  return fsync(fd) == 0;
+#endif
+}
+
 // Holds back Ctrl-C and the like while it lives, so that no temporary file is left behind.
 class EndingSignalsHeld {
  public:
@@ -92,7 +104,7 @@ void ReplaceByRename(const std::string& target, std::string_view bytes, mode_t m
   UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd) RaiseForErrno();
   int failure = 0;
-  if (fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes) || fdatasync(fd.Get()) != 0) failure = errno;
+  if (fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes) || !SyncData(fd.Get())) failure = errno;
   if (close(fd.Release()) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
   if (failure != 0) {

@@ -2,7 +2,6 @@
 #include "posix/posix_keyboard.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "errors/run_error.h"
 #include "posix/errno_mapping.h"
 #include "posix/key_decoder.h"
+#include "posix/wait_for_input.h"
 
 namespace zymbles {
 namespace {
@@ -137,15 +137,16 @@ struct Readiness {
 // (either is left out when negative). A signal or a transient failure ends it early with
 // nothing ready; the callers loop.
 Readiness AwaitInput(int fd, int wakeFd, int timeoutMs) {
-  struct pollfd requests[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  if (poll(requests, 2, timeoutMs) < 0) {
+  const int fds[2] = {fd, wakeFd};
+  bool readable[2] = {false, false};
+  if (WaitForInput(fds, readable, 2, timeoutMs) < 0) {
     const int failure = errno;
     if (failure == EINTR) return {};
     if (!Transient(failure)) RaiseInputError(failure);
     PauseBeforeRetry();
     return {};
   }
-  Readiness ready{fd >= 0 && requests[0].revents != 0, wakeFd >= 0 && (requests[1].revents & POLLIN) != 0};
+  Readiness ready{fd >= 0 && readable[0], wakeFd >= 0 && readable[1]};
   if (ready.woken) DrainWakePipe();
   return ready;
 }

@@ -27,9 +27,16 @@ bool SystemServices::RestoreTerminal() {
 
 std::optional<ScreenSize> DisplaySize() { return SizeOfTerminal(STDOUT_FILENO); }
 
-bool DisplayIsATerminal() { return isatty(STDOUT_FILENO) == 1; }
-
-const char* TerminalType() { return std::getenv("TERM"); }
+bool MenuCanMoveTheCursor() {
+  if (isatty(STDOUT_FILENO) != 1) return true;
+  const char* type = std::getenv("TERM");
+  const std::string_view name = type != nullptr ? type : "";
+  if (!name.empty() && name != "dumb") return true;
+  WriteToStandardError(type == nullptr ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is not set)\n"
+                       : name.empty()  ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is empty)\n"
+                                       : "zymbles: the setup menu needs a terminal with cursor movement (TERM is \"dumb\")\n");
+  return false;
+}
 
 void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 

@@ -33,10 +33,10 @@ class SystemServices {
 
 // The size of the terminal that standard output is, or nothing when it is none.
 std::optional<ScreenSize> DisplaySize();
-// Whether standard output is a terminal.
-bool DisplayIsATerminal();
-// The kind of terminal the user's environment names (TERM), or nullptr when none is named.
-const char* TerminalType();
+// The menu draws by moving the cursor: a terminal that cannot (TERM unset, empty or "dumb")
+// would show its sequences as text, so it is refused, in one line on standard error. Output
+// that is no terminal is drawn on as always.
+bool MenuCanMoveTheCursor();
 // Writes a line to standard error, without allocating; a failure is not reported.
 void WriteToStandardError(std::string_view text);
 // Ends the program by the signal, at its default action, so that the parent sees it ended by

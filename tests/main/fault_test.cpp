@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -192,6 +193,10 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
       {"broken pipe", Output::kBrokenPipe, ""},
   };
   for (const auto& c : cases) {
+    if (c.output == Output::kFull && access("/dev/full", W_OK) != 0) {
+      std::cout << "skipped: " << c.what << ": this system has no /dev/full\n";
+      continue;
+    }
     TempFolder folder;
     folder.Write("zymble.dat", Image());
     Launch launch;

@@ -472,6 +472,10 @@ def main():
     if shutil.which("tmux") is None:
         print("tmux is not installed: the terminal tests are skipped", file=sys.stderr)
         return 77
+    bash = subprocess.run(["bash", "-c", "echo ${BASH_VERSINFO[0]}"], stdout=subprocess.PIPE, text=True)
+    if bash.returncode != 0 or int(bash.stdout.strip() or 0) < 5:
+        print("the panes need bash 5 (EPOCHREALTIME): the terminal tests are skipped", file=sys.stderr)
+        return 77
     ZYMBLES = os.path.abspath(sys.argv[1])
     program = unittest.main(argv=[sys.argv[0], "-v", *sys.argv[2:]], exit=False)
     return 0 if program.result.wasSuccessful() else 1

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CI, the other platforms: the Windows build with its unit tests under wine, its programs beside
+# the Linux ones on the same catalogues, its menu in wine's console and its ZIP package; then a
+# static build for each other CPU (s390x, big-endian; aarch64) with its unit tests and a short
+# comparison under qemu-user. Needs the native build in build/ (.ci/run makes it first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+export WINEDEBUG=-all
+[ -x build/zymbles ] || { cmake -S . -B build && cmake --build build -j"$jobs"; } || exit 1
+
+started=$(date +%s)
+section() { echo "== $1 ($(( $(date +%s) - started )) s)"; }
+# wine keeps a server for its programs: end it with this script, whatever happens.
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+section "Windows: build, unit tests and the menu in wine's console"
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build-win -j"$jobs" &&
+  ctest --test-dir build-win --output-on-failure -j"$jobs" || exit 1
+for program in zymbles zymbledat; do
+  # Nothing but the system's own DLLs.
+  dlls=$(x86_64-w64-mingw32-objdump -p "build-win/$program.exe" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ')
+  [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || { echo "$program.exe needs $dlls"; exit 1; }
+done
+
+section "Windows: the programs beside the Linux ones"
+python3 tests/platforms/compare_runs.py build build-win --emulator wine --suffix .exe || exit 1
+
+section "Windows: the ZIP package"
+(cd build-win && cpack -G ZIP >/dev/null) || exit 1
+listing=$(unzip -l build-win/zymbles-*-windows-x86_64.zip)
+for member in bin/zymbles.exe bin/zymbledat.exe README.md examples/zymbles.txt $( [ -f LICENSE ] && echo LICENSE ); do
+  grep -q "/$member\$" <<<"$listing" || { echo "the package lacks $member"; echo "$listing"; exit 1; }
+done
+
+for cpu in s390x aarch64; do
+  section "$cpu: static build, unit tests, the programs beside the x86-64 ones"
+  cmake -S . -B "build-$cpu" -DCMAKE_TOOLCHAIN_FILE="cmake/$cpu-linux-gnu.cmake" &&
+    cmake --build "build-$cpu" -j"$jobs" && ctest --test-dir "build-$cpu" --output-on-failure -R zymbles_unit_tests || exit 1
+  # The demo catalogue, made by the tool under the emulator, byte for byte the native one.
+  cmp "build-$cpu/demo/zymble.dat" build/demo/zymble.dat || exit 1
+  python3 tests/platforms/compare_runs.py build "build-$cpu" --emulator "qemu-$cpu" --quick || exit 1
+done
+section "done"

@@ -1,0 +1,18 @@
+// The real file system on Windows: files shared for reading, writing and deleting, LockFileEx
+// for the lock, MoveFileExW for replacing; names in UTF-8, with \ or / between folders.
+#pragma once
+
+#include "services/file_system.h"
+
+namespace zymbles {
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenLocked(std::string_view name) override;
+  std::vector<std::string> ListNames() override;
+  std::string ReadWhole(std::string_view name) override;
+  std::string ReadStandardInput() override;
+  void CreateWhole(std::string_view name, std::string_view bytes) override;
+};
+
+}  // namespace zymbles

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""The programs of another build (Windows under wine, another CPU under qemu) beside the native ones.
+
+Usage: compare_runs.py NATIVE_BUILD_DIR OTHER_BUILD_DIR [--emulator PROGRAM...] [--suffix .exe]
+                       [--quick] [--only NAME...]
+
+On catalogues made by the native zymbledat, each case runs the same command line with the same
+standard input through both builds, in two copies of one folder, and compares the exit status,
+standard output and standard error (a CR LF read as LF) and the bytes of every file after each
+run. Exit status 0 when all cases agree, 1 when one does not, 77 when the other build cannot run.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLE = os.path.join(SOURCE_DIR, "examples", "zymbles.txt")
+DEADLINE = 60
+ACCESS_MESSAGE = (
+    b"Unable to access ZYMBLE.DAT make sure it is in the same directory as\n"
+    b"ZYMBLES.EXE and it is located in the current directory.  An example:\n"
+    b"    cd <directory that contains ZYMBLES>\n"
+    b"    ZYMBLES\n")
+
+
+class Builds:
+    def __init__(self, native, other, emulator, suffix):
+        self.native = native
+        self.other = other
+        self.emulator = emulator
+        self.suffix = suffix
+
+    def command(self, which, program, arguments):
+        if which == "native":
+            return [os.path.join(self.native, program)] + arguments
+        return self.emulator + [os.path.join(self.other, program + self.suffix)] + arguments
+
+
+def environment():
+    env = dict(os.environ)
+    env["TZ"] = "UTC"
+    env["WINEDEBUG"] = "-all"
+    return env
+
+
+def run(command, folder, stdin=b""):
+    result = subprocess.run(command, cwd=folder, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env=environment(), timeout=DEADLINE)
+    return result.returncode, result.stdout, result.stderr
+
+
+def lf(text):
+    return text.replace(b"\r\n", b"\n")
+
+
+def folder_bytes(folder):
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def rounded_second():
+    # The programs round the time of day to whole seconds from the hundredths.
+    return int(time.time() + 0.5)
+
+
+class Comparison:
+    def __init__(self, builds):
+        self.builds = builds
+        self.passed = 0
+        self.failed = 0
+        self.work = tempfile.mkdtemp(prefix="zymbles-compare-")
+        self.native_dir = os.path.join(self.work, "native")
+        self.other_dir = os.path.join(self.work, "other")
+
+    def close(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def check(self, what, ok, detail=""):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print("FAILED: %s\n%s" % (what, detail))
+
+    def fresh_folders(self, files):
+        for folder in (self.native_dir, self.other_dir):
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            for name, data in files.items():
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(data)
+
+    def native(self, program, arguments, folder=None, stdin=b""):
+        return run(self.builds.command("native", program, arguments), folder or self.native_dir, stdin)
+
+    def both(self, what, program, arguments, stdin=b"", timed=False):
+        """Runs the command in both folders; compares the outcome and the files afterwards."""
+        for attempt in range(8):
+            before_native = folder_bytes(self.native_dir)
+            before_other = folder_bytes(self.other_dir)
+            start = rounded_second()
+            other = run(self.builds.command("other", program, arguments), self.other_dir, stdin)
+            native = run(self.builds.command("native", program, arguments), self.native_dir, stdin)
+            # A run that draws from the clock is compared only when both ran in the same second.
+            if not timed or rounded_second() == start:
+                break
+            self.fresh_folders(before_native)
+            for name, data in before_other.items():
+                with open(os.path.join(self.other_dir, name), "wb") as f:
+                    f.write(data)
+        self.check(what + ": status", native[0] == other[0], "native %r, other %r" % (native[0], other[0]))
+        self.check(what + ": standard output", native[1] == lf(other[1]),
+                   "native %r\nother  %r" % (native[1], other[1]))
+        self.check(what + ": standard error", native[2] == lf(other[2]),
+                   "native %r\nother  %r" % (native[2], other[2]))
+        native_files = folder_bytes(self.native_dir)
+        other_files = folder_bytes(self.other_dir)
+        self.check(what + ": files", native_files == other_files,
+                   "names native %s, other %s; differing: %s" % (
+                       sorted(native_files), sorted(other_files),
+                       [n for n in native_files if native_files.get(n) != other_files.get(n)]))
+        return native
+
+
+def demo_catalogue(comparison, method=None, entry=None):
+    folder = tempfile.mkdtemp(dir=comparison.work)
+    comparison.native("zymbledat", ["build", "-o", "zymble.dat", EXAMPLE], folder)
+    arguments = ["state", "zymble.dat"]
+    if method:
+        arguments += ["--method", method]
+    if entry:
+        arguments += ["--entry", str(entry)]
+    comparison.native("zymbledat", arguments, folder)
+    with open(os.path.join(folder, "zymble.dat"), "rb") as f:
+        data = f.read()
+    shutil.rmtree(folder)
+    return data
+
+
+def case_normal_runs(c, quick):
+    for method in ("incrementing", "decrementing", "random"):
+        c.fresh_folders({"zymble.dat": demo_catalogue(c, method, 2)})
+        for turn in range(2 if quick else 4):
+            c.both("%s run %d" % (method, turn + 1), "zymbles", [], timed=method == "random")
+    c.fresh_folders({"ZYMBLE.DAT": demo_catalogue(c, "incrementing", 5)})
+    c.both("a catalogue named in capitals", "zymbles", ["/p0"], stdin=b"")
+
+
+def case_menu(c, quick):
+    cases = [("saving", b"Z2zz4"), ("aborting", b"3a5"), ("input ending", b"zz")]
+    if not quick:
+        cases += [("method random, saving", b"31A4"), ("keys beyond the menu", b"\x1b[A9x\x004")]
+    for what, keys in cases:
+        c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
+        c.both("piped menu, " + what, "zymbles", ["/S"], stdin=keys)
+
+
+def case_errors(c, quick):
+    c.fresh_folders({})
+    native = c.both("no catalogue", "zymbles", [])
+    c.check("no catalogue: status 1", native[0] == 1, repr(native[0]))
+    c.check("no catalogue: the access message", native[2] == ACCESS_MESSAGE, repr(native[2]))
+    c.fresh_folders({"zymble.dat": b""})
+    c.both("an empty catalogue", "zymbles", [])
+    c.fresh_folders({"zymble.dat": demo_catalogue(c)[:200]})
+    c.both("a catalogue cut short", "zymbles", [])
+    c.fresh_folders({})
+    c.both("zymbledat list, no catalogue", "zymbledat", ["list"])
+    c.both("zymbledat list, a missing file", "zymbledat", ["list", "missing.dat"])
+    c.both("zymbledat, no command", "zymbledat", [])
+    if not quick:
+        os.makedirs(os.path.join(c.native_dir, "zymble.dat"))
+        os.makedirs(os.path.join(c.other_dir, "zymble.dat"))
+        c.both("a folder named zymble.dat", "zymbles", [])
+
+
+def case_tool(c, quick):
+    with open(EXAMPLE, "rb") as f:
+        source = f.read()
+    c.fresh_folders({"zymbles.txt": source})
+    c.both("zymbledat build", "zymbledat", ["build", "zymbles.txt"])
+    c.check("zymbledat build: the demo catalogue's bytes",
+            folder_bytes(c.other_dir).get("zymble.dat") == demo_catalogue(c), "")
+    c.both("zymbledat list", "zymbledat", ["list"])
+    c.both("zymbledat state", "zymbledat", ["state", "--entry", "7", "--method", "decrementing"])
+    c.both("zymbledat check", "zymbledat", ["check", "zymble.dat"])
+    c.both("zymbledat build over an existing catalogue", "zymbledat", ["build", "-o", "zymble.dat", "zymbles.txt"])
+    c.both("zymbledat build from standard input", "zymbledat", ["build", "-o", "piped.dat", "-"], stdin=source)
+    c.both("zymbledat build, a UTF-8 name", "zymbledat", ["build", "-o", "caf\u00e9.dat", "zymbles.txt"])
+    c.both("zymbledat list, a UTF-8 name", "zymbledat", ["list", "caf\u00e9.dat"])
+    c.both("zymbledat list, a missing UTF-8 name", "zymbledat", ["list", "ni\u00e9.dat"])
+    if not quick:
+        c.both("zymbledat build, a line too long", "zymbledat", ["build", "-o", "long.dat", "-"],
+               stdin=b"Stem\t" + b"x" * 80 + b"\n")
+        c.both("zymbledat --help", "zymbledat", ["--help"])
+
+
+def case_replaced_while_open(c, quick):
+    """A run holds the catalogue in its menu; a run and a build wait for it meanwhile."""
+    if quick:
+        return
+    results = {}
+    with open(EXAMPLE, "rb") as f:
+        source = f.read()
+    for which, folder in (("native", c.native_dir), ("other", c.other_dir)):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "zymble.dat"), "wb") as f:
+            f.write(demo_catalogue(c, "incrementing", 4))
+        with open(os.path.join(folder, "zymbles.txt"), "wb") as f:
+            f.write(source)
+        command = lambda program, arguments: c.builds.command(which, program, arguments)
+        popen = lambda cmd: subprocess.Popen(cmd, cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                             stderr=subprocess.PIPE, env=environment())
+        menu = popen(command("zymbles", ["/S"]))
+        time.sleep(1.5)
+        build = popen(command("zymbledat", ["build", "zymbles.txt"]))
+        time.sleep(1.0)
+        waiting = popen(command("zymbles", []))
+        time.sleep(1.0)
+        menu_out = menu.communicate(b"5", timeout=DEADLINE)
+        build_out = build.communicate(b"", timeout=DEADLINE)
+        waiting_out = waiting.communicate(b"", timeout=DEADLINE)
+        results[which] = (menu.returncode, lf(menu_out[0]), build.returncode, build_out[1], waiting.returncode,
+                          lf(waiting_out[0]), waiting_out[1], folder_bytes(folder))
+    c.check("menu, build and run in turn: the same outcome", results["native"] == results["other"],
+            "native %r\nother  %r" % (results["native"][:7], results["other"][:7]))
+
+
+CASES = [("normal", case_normal_runs), ("menu", case_menu), ("errors", case_errors), ("tool", case_tool),
+         ("waiting", case_replaced_while_open)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("native")
+    parser.add_argument("other")
+    parser.add_argument("--emulator", nargs="*", default=[])
+    parser.add_argument("--suffix", default="")
+    parser.add_argument("--quick", action="store_true", help="fewer runs of each kind")
+    parser.add_argument("--only", nargs="*", default=[])
+    options = parser.parse_args()
+    builds = Builds(os.path.abspath(options.native), os.path.abspath(options.other), options.emulator, options.suffix)
+    return compare(builds, options)
+
+
+def compare(builds, options):
+    probe = builds.command("other", "zymbledat", ["--version"])
+    try:
+        # With its streams away from any pipe: a wine server that this first run starts stays on
+        # for the next runs, and would keep their output open for seconds had it their pipes.
+        if subprocess.run(probe, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          env=environment(), timeout=DEADLINE).returncode != 0:
+            raise OSError("exit status not 0")
+    except (OSError, subprocess.SubprocessError) as error:
+        print("skipped: %s cannot run here (%s)" % (" ".join(probe), error))
+        return 77
+    comparison = Comparison(builds)
+    # A wine server ends soon after its last program, and the next run's server would then hold
+    # that run's pipes open for seconds: one program of the other build waits all along, reading
+    # a standard input that stays open until the end.
+    keeper = subprocess.Popen(builds.command("other", "zymbledat", ["build", "-o", "kept.dat", "-"]),
+                              cwd=comparison.work, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, env=environment())
+    try:
+        for name, case in CASES:
+            if not options.only or name in options.only:
+                case(comparison, options.quick)
+    finally:
+        keeper.communicate(b"", timeout=DEADLINE)
+        comparison.close()
+    print("compare_runs %s: %d passed, %d failed" % (os.path.basename(builds.other), comparison.passed,
+                                                     comparison.failed))
+    return 1 if comparison.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
