@@ -13,8 +13,8 @@ mkdir notes.d
 
 # shellcheck source=/dev/null
 source "$completion" || { echo "FAIL: $completion does not load"; exit 1; }
-spec=$(complete -p zymbledat 2>/dev/null) || { echo "FAIL: no completion registered for zymbledat"; exit 1; }
-function=${spec#*-F }
+registration=$(complete -p zymbledat 2>/dev/null) || { echo "FAIL: no completion registered for zymbledat"; exit 1; }
+function=${registration#*-F }
 function=${function%% *}
 
 failures=0
