@@ -62,7 +62,7 @@ void InstallHandler(Caught& entry) {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait in poll() ends at once
+  action.sa_flags = 0;  // no SA_RESTART: a wait for input ends at once
   entry.installed = false;
   if (sigaction(entry.number, nullptr, &entry.previous) != 0) return;
   if (entry.previous.sa_handler == SIG_IGN) return;
