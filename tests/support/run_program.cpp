@@ -78,8 +78,14 @@ Child Start(const std::string& folder, const Launch& launch) {
   Child child{pid, in[1], out[0], err[0]};
   // A program that ends without reading its input must not end the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  if (!launch.input.empty() && write(child.in, launch.input.data(), launch.input.size()) < 0) {
-    throw std::runtime_error("write");
+  // A program may end, or close its input, before it has read all of it (EPIPE): what it
+  // did read is what the test looks at.
+  for (std::size_t written = 0; written < launch.input.size();) {
+    const ssize_t n = write(child.in, launch.input.data() + written, launch.input.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) break;
+    if (n <= 0) throw std::runtime_error("write");
+    written += static_cast<std::size_t>(n);
   }
   if (!launch.keepInputOpen) {
     close(child.in);
