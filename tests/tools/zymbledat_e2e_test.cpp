@@ -450,6 +450,7 @@ TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
   const struct {
     std::vector<std::string> arguments;
     int status;
+    std::string answer = "";  // status 0: "usage" or "version", what standard output holds
   } cases[] = {
       {{}, 2},
       {{"bake", "src.txt"}, 2},
@@ -461,18 +462,22 @@ TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
       {{"list", "-o", "x", "zymble.dat"}, 2},
       {{"check", "--entry", "1"}, 2},
       {{"list", "a", "b"}, 2},
-      {{"--help"}, 0},
-      {{"state", "--help"}, 0},
-      {{"bake", "--help"}, 0},
-      {{"state", "--entry", "1", "-h"}, 0},
-      {{"list", "zymble.dat", "--version"}, 0},
-      {{"--version"}, 0},
+      {{"--help"}, 0, "usage"},
+      {{"state", "--help"}, 0, "usage"},
+      {{"bake", "--help"}, 0, "usage"},
+      {{"state", "--entry", "1", "-h"}, 0, "usage"},
+      {{"list", "zymble.dat", "--version"}, 0, "version"},
+      {{"--version"}, 0, "version"},
   };
   for (const auto& c : cases) {
     const RunResult result = Tool(folder, c.arguments);
     EXPECT_EQ(result.status, c.status) << (c.arguments.empty() ? "" : c.arguments[0]);
-    if (c.status == 0) {
-      EXPECT_NE(result.out, "");
+    if (c.answer == "version") {
+      EXPECT_EQ(result.out, "zymbledat 1.0.0\n");
+    } else if (c.answer == "usage") {
+      EXPECT_EQ(result.out.rfind("usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] SOURCE\n", 0), 0u)
+          << result.out;
+      EXPECT_TRUE(result.out.ends_with(" See zymbledat(1).\n")) << result.out;
     } else {
       EXPECT_NE(result.err.find("Try 'zymbledat --help'."), std::string::npos);
     }
