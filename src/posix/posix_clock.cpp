@@ -4,14 +4,6 @@
 #include <time.h>
 
 namespace zymbles {
-namespace {
-
-void AppendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
 
 std::string FormatTimeOfDay(long long seconds, long nanoseconds) {
   // Fifty hundredths or more round up, carrying into the minutes and hours.
@@ -19,13 +11,7 @@ std::string FormatTimeOfDay(long long seconds, long nanoseconds) {
   const time_t moment = static_cast<time_t>(seconds + (hundredths >= 50 ? 1 : 0));
   struct tm local {};
   localtime_r(&moment, &local);
-  std::string text;
-  AppendTwoDigits(text, local.tm_hour);
-  text += ':';
-  AppendTwoDigits(text, local.tm_min);
-  text += ':';
-  AppendTwoDigits(text, local.tm_sec);
-  return text;
+  return ClockText(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::string PosixClock::TimeOfDay() {

@@ -11,11 +11,6 @@ namespace {
 constexpr std::uint64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
 constexpr std::uint64_t kTicksPerHundredth = kTicksPerSecond / 100;
 
-void AppendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 }  // namespace
 
 std::string WindowsClock::TimeOfDay() {
@@ -30,13 +25,7 @@ std::string WindowsClock::TimeOfDay() {
   SYSTEMTIME local{};
   FileTimeToSystemTime(&rounded, &universal);
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) local = universal;
-  std::string text;
-  AppendTwoDigits(text, local.wHour);
-  text += ':';
-  AppendTwoDigits(text, local.wMinute);
-  text += ':';
-  AppendTwoDigits(text, local.wSecond);
-  return text;
+  return ClockText(local.wHour, local.wMinute, local.wSecond);
 }
 
 }  // namespace zymbles
