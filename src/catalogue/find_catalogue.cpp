@@ -25,7 +25,7 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* ope
     if (error.Number() != errors::kFileNotFound) throw;
   }
   std::optional<std::string> first;
-  for (const std::string& name : fileSystem.ListNames()) {
+  for (const std::string& name : fileSystem.ListNames(".")) {
     if (EqualIgnoringCase(name, kCatalogueName) && (!first || name < *first)) first = name;
   }
   if (!first) throw RunError(errors::kFileNotFound);

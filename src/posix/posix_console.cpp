@@ -9,6 +9,7 @@
 #include "services/numbers.h"
 #include "errors/run_error.h"
 #include "posix/errno_mapping.h"
+#include "posix/terminal_mode.h"
 #include "posix/write_all.h"
 
 namespace zymbles {
@@ -59,5 +60,7 @@ void PosixConsole::Release() {
     buffer_.clear();
   }
 }
+
+std::optional<ScreenSize> PosixConsole::Size() { return SizeOfTerminal(displayFd_); }
 
 }  // namespace zymbles

@@ -19,6 +19,7 @@ class PosixConsole : public Console {
   void ViewportAndClear() override;
   void Flush() override;
   void Message(std::string_view text) override;
+  std::optional<ScreenSize> Size() override;
   void Release() override;
 
  private:

@@ -244,9 +244,9 @@ std::unique_ptr<File> PosixFileSystem::OpenLocked(std::string_view name) {
   throw RunError(errors::kPathFileAccessError, "replaced again and again while waiting for its lock");
 }
 
-std::vector<std::string> PosixFileSystem::ListNames() {
+std::vector<std::string> PosixFileSystem::ListNames(std::string_view folderName) {
   std::vector<std::string> names;
-  const DirectoryHandle folder(opendir("."));
+  const DirectoryHandle folder(opendir(std::string(folderName).c_str()));
   if (folder.Get() == nullptr) RaiseForErrno();
   for (;;) {
     // readdir tells its end from its failure by errno alone.
@@ -257,6 +257,13 @@ std::vector<std::string> PosixFileSystem::ListNames() {
   }
   if (errno != 0) RaiseForErrno();
   return names;
+}
+
+PathKind PosixFileSystem::KindOf(std::string_view path) {
+  struct stat status {};
+  if (stat(std::string(path).c_str(), &status) != 0) RaiseForErrno();
+  if (S_ISREG(status.st_mode)) return PathKind::kFile;
+  return S_ISDIR(status.st_mode) ? PathKind::kFolder : PathKind::kOther;
 }
 
 namespace {

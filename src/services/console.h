@@ -1,6 +1,7 @@
 // The console the screens print on: text at the cursor, cursor moves, the viewport.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace zymbles {
@@ -30,6 +31,8 @@ class Console {
   // Writes an error or damage message at the cursor, after what was printed before it.
   // Never raises: a message that cannot be written is lost, and the run ends all the same.
   virtual void Message(std::string_view text) = 0;
+  // The size of the screen the console draws on, or nothing when it is no terminal.
+  virtual std::optional<ScreenSize> Size() = 0;
   // Undoes ViewportAndClear's viewport, keeping the cursor where it is; called on every way out.
   virtual void Release() = 0;
 };

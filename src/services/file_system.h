@@ -10,6 +10,8 @@
 
 namespace zymbles {
 
+enum class PathKind { kFile, kFolder, kOther };
+
 class File {
  public:
   virtual ~File() = default;
@@ -42,8 +44,11 @@ class FileSystem {
   // for reading only. The file is locked exclusively (an advisory lock) until it is
   // closed. A name that was replaced while the lock was awaited is opened anew.
   virtual std::unique_ptr<File> OpenLocked(std::string_view name) = 0;
-  // The names in the current folder, in no particular order.
-  virtual std::vector<std::string> ListNames() = 0;
+  // The names in a folder ("." for the current one), in no particular order.
+  virtual std::vector<std::string> ListNames(std::string_view folder) = 0;
+  // What a path names: a regular file, a folder or something else. Raises a RunError with the
+  // system's reason when it names nothing or cannot be looked at.
+  virtual PathKind KindOf(std::string_view path) = 0;
   // Every byte of a file, or of standard input.
   virtual std::string ReadWhole(std::string_view name) = 0;
   virtual std::string ReadStandardInput() = 0;

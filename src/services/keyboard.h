@@ -11,6 +11,7 @@ struct KeyEvent {
     kEndOfInput,  // no key will ever come (standard input ended)
     kSignal,      // an interrupt, terminate or hang-up signal asks the program to end
     kResumed,     // the program was suspended and continued: the screen needs a full redraw
+    kResized,     // the terminal changed its size: the screen needs a full redraw at the new size
   };
   Kind kind = Kind::kKey;
   std::string key;

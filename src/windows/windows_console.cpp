@@ -114,4 +114,13 @@ void WindowsConsole::Release() {
   }
 }
 
+std::optional<ScreenSize> WindowsConsole::Size() {
+  CONSOLE_SCREEN_BUFFER_INFO screen{};
+  if (!GetConsoleScreenBufferInfo(static_cast<HANDLE>(display_), &screen)) return std::nullopt;
+  const int columns = screen.srWindow.Right - screen.srWindow.Left + 1;
+  const int rows = screen.srWindow.Bottom - screen.srWindow.Top + 1;
+  if (columns <= 0 || rows <= 0) return std::nullopt;
+  return ScreenSize{columns, rows};
+}
+
 }  // namespace zymbles

@@ -387,10 +387,11 @@ std::unique_ptr<File> WindowsFileSystem::OpenLocked(std::string_view name) {
   }
 }
 
-std::vector<std::string> WindowsFileSystem::ListNames() {
+std::vector<std::string> WindowsFileSystem::ListNames(std::string_view folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW(L"*", &found);
+  const std::wstring pattern = WideName(folder) + L"\\*";
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return names;
     RaiseForLastError();
@@ -400,6 +401,13 @@ std::vector<std::string> WindowsFileSystem::ListNames() {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
+}
+
+PathKind WindowsFileSystem::KindOf(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) RaiseForLastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::kFolder;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::kOther : PathKind::kFile;
 }
 
 std::string WindowsFileSystem::ReadWhole(std::string_view name) {

@@ -259,7 +259,7 @@ ToolRun RunTool(const ToolCase& c, FaultPlan* plan) {
     run.locked = now->locked;
   }
   if (old) run.locked = run.locked || old->locked;
-  run.names = files.ListNames();
+  run.names = files.ListNames(".");
   return run;
 }
 

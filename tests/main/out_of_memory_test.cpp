@@ -63,6 +63,7 @@ class RecordingConsole : public Console {
     Flush();
     if (messages.size() + text.size() <= messages.capacity()) messages += text;
   }
+  std::optional<ScreenSize> Size() override { return std::nullopt; }
   void Release() override { Flush(); }
 
   std::string shown;
@@ -179,7 +180,7 @@ TEST(OutOfMemory, EveryFailedAllocationOfAToolCommandEndsWithItsMessage) {
       int status = -1;
       const bool reached = WithAllocationFailing(n, [&] { status = RunZymbledat(arguments, files, out, err); });
       std::map<std::string, std::string> after;
-      for (const std::string& name : files.ListNames()) after[name] = files.Find(name)->bytes;
+      for (const std::string& name : files.ListNames(".")) after[name] = files.Find(name)->bytes;
       if (!reached) {
         EXPECT_EQ(status, 0) << what << ": the clean run; " << err.str();
         EXPECT_EQ(err.str(), "") << what;

@@ -108,7 +108,7 @@ TEST(Main, MissingCatalogueGivesAccessMessage) {
   Services services{files, screen, keyboard, clock};
   EXPECT_EQ(Main("", services), 1);
   EXPECT_EQ(screen.messages, expected::kNoAccess);
-  EXPECT_TRUE(files.ListNames().empty());
+  EXPECT_TRUE(files.ListNames(".").empty());
 }
 
 TEST(Main, DisplayThatCannotBeWrittenLeavesThePosition) {

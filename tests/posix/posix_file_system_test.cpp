@@ -126,7 +126,7 @@ TEST(PosixFileSystem, ListNamesGivesTheFolder) {
   folder.Write("ZYMBLE.DAT", "");
   const fs::path before = fs::current_path();
   fs::current_path(folder.Path());
-  std::vector<std::string> listed = PosixFileSystem().ListNames();
+  std::vector<std::string> listed = PosixFileSystem().ListNames(".");
   fs::current_path(before);
   EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{".", "..", "a", "ZYMBLE.DAT"}));
 }

@@ -113,11 +113,27 @@ std::unique_ptr<File> MemoryFileSystem::OpenLocked(std::string_view name) {
   return std::make_unique<MemoryFile>(*this, std::string(name), image);
 }
 
-std::vector<std::string> MemoryFileSystem::ListNames() {
+// Names with a "/" stand in folders: "notes/zymble.dat" is zymble.dat in the folder notes.
+std::vector<std::string> MemoryFileSystem::ListNames(std::string_view folder) {
   Step(Operation::kList);
+  const std::string prefix = folder == "." ? "" : std::string(folder) + "/";
   std::vector<std::string> names;
-  for (const auto& [name, image] : files_) names.push_back(name);
+  for (const auto& [name, image] : files_) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    if (!rest.empty() && rest.find('/') == std::string::npos) names.push_back(rest);
+  }
   return names;
+}
+
+PathKind MemoryFileSystem::KindOf(std::string_view path) {
+  if (path == "." || folders.count(std::string(path)) != 0) return PathKind::kFolder;
+  if (const auto image = Find(std::string(path))) return image->regular ? PathKind::kFile : PathKind::kOther;
+  const std::string prefix = std::string(path) + "/";
+  for (const auto& [name, image] : files_) {
+    if (name.compare(0, prefix.size(), prefix) == 0) return PathKind::kFolder;
+  }
+  throw RunError(errors::kFileNotFound, "No such file or directory");
 }
 
 std::string MemoryFileSystem::ReadWhole(std::string_view name) {

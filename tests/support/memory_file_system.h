@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,8 @@ class MemoryFileSystem : public FileSystem {
   std::shared_ptr<MemoryFileImage> Find(const std::string& name) const;
 
   std::unique_ptr<File> OpenLocked(std::string_view name) override;
-  std::vector<std::string> ListNames() override;
+  std::vector<std::string> ListNames(std::string_view folder) override;
+  PathKind KindOf(std::string_view path) override;
   std::string ReadWhole(std::string_view name) override;
   std::string ReadStandardInput() override;
   void CreateWhole(std::string_view name, std::string_view bytes) override;
@@ -35,6 +37,7 @@ class MemoryFileSystem : public FileSystem {
   int failWritesWith = 0;  // when set, every write raises this error number
   FaultPlan* faults = nullptr;  // when set, counts every operation and fails the planned one
   std::string standardInput;
+  std::set<std::string> folders;  // empty folders; a folder also stands wherever a file's name has it
   int replacements = 0;  // whole files made or replaced
 
  private:

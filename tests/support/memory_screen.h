@@ -18,6 +18,7 @@ class MemoryScreen : public Console {
   void ViewportAndClear() override;
   void Flush() override;
   void Message(std::string_view text) override;
+  std::optional<ScreenSize> Size() override { return size; }
   void Release() override { released = true; }
 
   // Row n (from 1) as UTF-8, trailing blanks removed.
@@ -33,6 +34,7 @@ class MemoryScreen : public Console {
   int failFlushWith = 0;  // when set, Flush raises this error number
   FaultPlan* faults = nullptr;  // when set, counts Flush and Message; a failing Message is lost
   bool released = false;
+  std::optional<ScreenSize> size;  // what Size reports: no terminal unless a test sets one
 
  private:
   void Put(char32_t c);
