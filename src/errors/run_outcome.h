@@ -6,6 +6,10 @@ namespace zymbles {
 // The exit status of every run and command that failed, whatever the failure.
 constexpr int kFailureStatus = 1;
 
+// A shell reports a program that a signal ended with this plus the signal's number; a platform
+// exits with that status when it cannot end the process by the signal itself.
+constexpr int kSignalStatusBase = 128;
+
 // Made by the program's Main; only the platform's main turns it into the process's end: an
 // exit with the status, or, for a signal, the signal raised again once the terminal is given back.
 struct RunOutcome {
