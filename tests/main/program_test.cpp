@@ -284,6 +284,41 @@ TEST(PauseIfRequested, AKeyEndsItAndASignalIsReported) {
   EXPECT_EQ(interrupted.sleeps, 0);
 }
 
+TEST(Main, ASignalEndsTheRunAfterTheSaveAndNoPauseFollowsTheMenu) {
+  const struct {
+    const char* what;
+    const char* tail;
+    int pendingSignal;  // seen by the pause
+    bool menuSignal;    // SIGTERM among the menu's keys, after "z"
+    const char* state;
+    int sleeps;
+  } cases[] = {
+      {"interrupt in the pause", "/P9", 2, false, "00 2 0", 0},
+      {"menu ended by a signal, then no pause", "/S /P9", 0, true, "00 1 0", 0},
+      {"menu left by 5, then the pause", "/S /P1", 0, false, "00 1 0", 2},
+  };
+  for (const auto& c : cases) {
+    MemoryRun run(CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    run.keyboard.pendingSignal = c.pendingSignal;
+    if (WantsSetupMenu(c.tail)) {
+      run.keyboard.Type("z");
+      if (c.menuSignal) {
+        run.keyboard.Push({KeyEvent::Kind::kSignal, "", 15});
+      } else {
+        run.keyboard.Type("5");
+      }
+    }
+    const RunOutcome expected = c.pendingSignal != 0 ? RunOutcome::Signalled(c.pendingSignal)
+                                : c.menuSignal       ? RunOutcome::Signalled(15)
+                                                     : RunOutcome::Exited(0);
+    EXPECT_EQ(run.Main(c.tail), expected) << c.what;
+    EXPECT_EQ(run.State(), c.state) << c.what;
+    EXPECT_FALSE(run.file->locked) << c.what;
+    EXPECT_EQ(run.keyboard.sleeps, c.sleeps) << c.what;
+    EXPECT_TRUE(run.screen.messages.empty()) << c.what;
+  }
+}
+
 TEST(Main, PausePercentIsReportedAfterTheRunAndTheClose) {
   MemoryRun run(CatalogueImage(1, kIncrementing, NumberedEntries(2)));
   EXPECT_EQ(run.Main("/P%"), RunOutcome::Exited(1));
