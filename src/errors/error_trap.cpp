@@ -13,10 +13,12 @@ void TrapMessage::Append(std::string_view text) {
 }
 
 void TrapMessage::AppendNumber(int number) {
-  // Digits from the last one back; a long holds the magnitude of any int.
+  // Digits from the last one back. The magnitude is taken unsigned: that of the most negative
+  // int has no int (nor, where long is as wide as int, long) to hold it.
   char digits[24];
   std::size_t at = sizeof digits;
-  long magnitude = number < 0 ? -static_cast<long>(number) : number;
+  const auto bits = static_cast<unsigned>(number);
+  unsigned magnitude = number < 0 ? 0u - bits : bits;
   do {
     digits[--at] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -29,6 +31,26 @@ void TrapMessage::AppendPrintForm(int number) {
   if (number >= 0) Append(" ");
   AppendNumber(number);
   Append(" ");
+}
+
+void AppendErrorText(TrapMessage& message, const RunError& error) {
+  if (error.Reason() != nullptr) {
+    message.Append(error.Reason());
+  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
+    message.Append(kind->name);
+  } else {
+    message.Append("error ");
+    message.AppendNumber(error.Number());
+  }
+}
+
+TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error) {
+  TrapMessage message;
+  message.Append(stream == FailedStream::kStandardInput ? "zymbles: cannot read standard input: "
+                                                         : "zymbles: cannot write to standard output: ");
+  AppendErrorText(message, error);
+  message.Append("\n");
+  return message;
 }
 
 TrapMessage ErrorMessage(int number) {
@@ -64,20 +86,9 @@ TrapMessage ErrorMessage(int number) {
 TrapMessage ErrorMessage(const RunError& error) {
   const bool output = error.Stream() == FailedStream::kStandardOutput && error.Number() != errors::kDiskFull;
   if (!output && error.Stream() != FailedStream::kStandardInput) return ErrorMessage(error.Number());
-  TrapMessage message;
   // Output whose reader has gone comes with no reason: it is told by nothing, as other tools do.
-  if (output && error.Reason() == nullptr) return message;
-  message.Append(output ? "zymbles: cannot write to standard output: " : "zymbles: cannot read standard input: ");
-  if (error.Reason() != nullptr) {
-    message.Append(error.Reason());
-  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
-    message.Append(kind->name);
-  } else {
-    message.Append("error ");
-    message.AppendNumber(error.Number());
-  }
-  message.Append("\n");
-  return message;
+  if (output && error.Reason() == nullptr) return {};
+  return StreamFailureMessage(error.Stream(), error);
 }
 
 }  // namespace zymbles

@@ -8,10 +8,9 @@
 #include "errors/catalogue_damaged.h"
 #include "errors/error_numbers.h"
 #include "errors/run_error.h"
+#include "errors/run_outcome.h"
 
 namespace zymbles {
-
-constexpr int kFailureStatus = 1;
 
 // A message built in place: a fixed buffer, so that telling a failure never needs the heap,
 // not even when the heap is what failed. Text past the capacity is cut off.
@@ -30,6 +29,14 @@ class TrapMessage {
   std::array<char, kCapacity> bytes_{};
   std::size_t length_ = 0;
 };
+
+// The words for a failure, in one line without its break: the system's reason when the error
+// carries one, else the name the table gives its number, else "error N".
+void AppendErrorText(TrapMessage& message, const RunError& error);
+
+// The line that tells standard input could not be read (kStandardInput), or standard output
+// written (any other stream), with the failure's words.
+TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error);
 
 // The whole message for an error number, line breaks included.
 TrapMessage ErrorMessage(int number);

@@ -45,12 +45,7 @@ int ShowInformation(std::string_view text, Console& console) {
     console.Flush();
   } catch (const RunError& error) {
     // Told as any display that cannot be written is, a full disk included.
-    TrapMessage message;
-    message.Append("zymbles: cannot write to standard output: ");
-    const ErrorKind* kind = FindErrorKind(error.Number());
-    message.Append(error.Reason() != nullptr ? error.Reason() : kind != nullptr ? kind->name : "error");
-    message.Append("\n");
-    console.Message(message.Text());
+    console.Message(StreamFailureMessage(FailedStream::kStandardOutput, error).Text());
     return kFailureStatus;
   }
   return 0;

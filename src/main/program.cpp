@@ -15,7 +15,7 @@ namespace zymbles {
 namespace {
 
 // The menu holds the lock only to read the header and to save: others may run meanwhile.
-int RunMenu(Catalogue& catalogue, Services& services) {
+RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
   catalogue.file->Unlock();
   const MenuDecision decision = RunSetupMenu(catalogue, services.console, services.keyboard);
   if (decision.save) {
@@ -23,23 +23,24 @@ int RunMenu(Catalogue& catalogue, Services& services) {
     if (!RelockCatalogue(catalogue) || decision.entry > catalogue.entryCount) {
       catalogue.file->Close();
       services.console.Message(kCatalogueChangedMessage);
-      return kFailureStatus;
+      return RunOutcome::Exited(kFailureStatus);
     }
     catalogue.currentEntry = decision.entry;
     catalogue.method = decision.method;
     SaveState(catalogue);
   }
   ShowMenuClosing(decision.save, services.console);
-  return decision.signal != 0 ? kSignalStatusBase + decision.signal : 0;
+  return decision.signal != 0 ? RunOutcome::Signalled(decision.signal) : RunOutcome::Exited(0);
 }
 
-// The run up to its end; returns the exit status.
-int RunToEnd(std::string_view commandTail, Services& services) {
+// The run up to its end.
+RunOutcome RunToEnd(std::string_view commandTail, Services& services) {
   Catalogue catalogue = LoadCatalogue(services.files);
-  int status = 0;
+  RunOutcome outcome;
   if (WantsSetupMenu(commandTail)) {
-    status = RunMenu(catalogue, services);
-    if (status == kFailureStatus) return status;
+    outcome = RunMenu(catalogue, services);
+    // A menu that could not save has closed the file and told why.
+    if (outcome.Failed()) return outcome;
   } else {
     ShowEntry(catalogue, catalogue.currentEntry, services.console);
     // Only an entry that reached the screen moves the position on.
@@ -49,17 +50,18 @@ int RunToEnd(std::string_view commandTail, Services& services) {
   }
   catalogue.file->Close();
   services.console.Flush();
-  if (status != 0) return status;
+  // A signal that ended the menu ends the run before the pause.
+  if (outcome.EndedBySignal()) return outcome;
   const int signal = PauseIfRequested(commandTail, services.keyboard);
-  return signal != 0 ? kSignalStatusBase + signal : 0;
+  return signal != 0 ? RunOutcome::Signalled(signal) : RunOutcome::Exited(0);
 }
 
-// The one trap: runs the body and turns whatever ends it early into its message and status.
+// The one trap: runs the body and turns whatever ends it early into its message and a failure.
 template <typename Body>
-int Trapped(Services& services, Body body) {
-  int status = kFailureStatus;
+RunOutcome Trapped(Services& services, Body body) {
+  RunOutcome outcome = RunOutcome::Exited(kFailureStatus);
   try {
-    status = body();
+    outcome = body();
   } catch (const RunError& error) {
     services.console.Message(ErrorMessage(error).Text());
   } catch (const CatalogueDamaged&) {
@@ -71,7 +73,7 @@ int Trapped(Services& services, Body body) {
     services.console.Message(ErrorMessage(errors::kInternalError).Text());
   }
   services.console.Release();
-  return status;
+  return outcome;
 }
 
 }  // namespace
@@ -91,16 +93,18 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
   return tail;
 }
 
-int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen) {
+RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen) {
   return Trapped(services, [&] {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
     const std::string commandTail = CommandTail(arguments);
-    if (menuMayOpen != nullptr && WantsSetupMenu(commandTail) && !menuMayOpen()) return kFailureStatus;
+    if (menuMayOpen != nullptr && WantsSetupMenu(commandTail) && !menuMayOpen()) {
+      return RunOutcome::Exited(kFailureStatus);
+    }
     return RunToEnd(commandTail, services);
   });
 }
 
-int Main(std::string_view commandTail, Services& services) {
+RunOutcome Main(std::string_view commandTail, Services& services) {
   return Trapped(services, [&] { return RunToEnd(commandTail, services); });
 }
 

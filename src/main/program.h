@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/run_outcome.h"
 #include "services/keyboard.h"
 #include "services/services.h"
 
@@ -14,9 +15,6 @@ namespace zymbles {
 // waited for keys: the choice made on the old file is not written into the new one.
 constexpr std::string_view kCatalogueChangedMessage =
     "zymbles: ZYMBLE.DAT changed while the menu was open; nothing saved\n";
-
-// Main's status for a run a signal ended: this plus the signal's number.
-constexpr int kSignalStatusBase = 128;
 
 // The arguments joined with single blanks, leading blanks removed, a to z upper-cased.
 std::string CommandTail(const std::vector<std::string>& arguments);
@@ -31,10 +29,11 @@ int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);
 // Asked before the setup menu opens; false ends the run with status 1, the reason told.
 using MenuCheck = bool (*)();
 
-// Runs the program on its command line (argv[0] the program's name) and returns the exit
-// status. Every failure, running out of memory included, ends here with its message.
-int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
+// Runs the program on its command line (argv[0] the program's name) and returns how it ended:
+// the exit status, or the signal that ended it. Every failure, running out of memory included,
+// ends here with its message and kFailureStatus.
+RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
 // The same on a command tail already made.
-int Main(std::string_view commandTail, Services& services);
+RunOutcome Main(std::string_view commandTail, Services& services);
 
 }  // namespace zymbles

@@ -1,7 +1,7 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
 #include <string>
 
-#include "errors/error_trap.h"
+#include "errors/run_outcome.h"
 #include "main/information.h"
 #include "main/program.h"
 #include "services/console.h"
@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     return zymbles::ShowInformation(information, system.console);
   }
   // The command tail is made inside Main, where running out of memory is caught.
-  const int status = zymbles::Main(argc, argv, system.services, MenuMayOpen);
+  const zymbles::RunOutcome outcome = zymbles::Main(argc, argv, system.services, MenuMayOpen);
   const bool restored = system.RestoreTerminal();
   // Ended by a signal: so the parent is told, once the terminal is given back.
-  if (status > zymbles::kSignalStatusBase) zymbles::EndAsSignalled(status - zymbles::kSignalStatusBase);
-  return restored ? status : zymbles::kFailureStatus;
+  if (outcome.EndedBySignal()) zymbles::EndAsSignalled(outcome.signal);
+  return restored ? outcome.status : zymbles::kFailureStatus;
 }

@@ -15,6 +15,7 @@
 #include "posix/errno_mapping.h"
 #include "posix/key_decoder.h"
 #include "posix/wait_for_input.h"
+#include "services/deadline.h"
 
 namespace zymbles {
 namespace {
@@ -149,13 +150,6 @@ Readiness AwaitInput(int fd, int wakeFd, int timeoutMs) {
   Readiness ready{fd >= 0 && readable[0], wakeFd >= 0 && readable[1]};
   if (ready.woken) DrainWakePipe();
   return ready;
-}
-
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = deadline - std::chrono::steady_clock::now();
-  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-  // Round up, so a wait never ends a little before its time.
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 }  // namespace

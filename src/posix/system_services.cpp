@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "errors/run_outcome.h"
 #include "posix/terminal_mode.h"
 #include "posix/write_all.h"
 
@@ -43,7 +44,7 @@ void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text)
 void EndAsSignalled(int signalNumber) {
   // A signal the parent had ignored (nohup) stays ignored: the program only exits.
   struct sigaction current {};
-  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(128 + signalNumber);
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(kSignalStatusBase + signalNumber);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -53,7 +54,7 @@ void EndAsSignalled(int signalNumber) {
   sigaddset(&only, signalNumber);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signalNumber);
-  _exit(128 + signalNumber);
+  _exit(kSignalStatusBase + signalNumber);
 }
 
 }  // namespace zymbles

@@ -2,16 +2,12 @@
 #include "screens/entry_display.h"
 
 #include "services/cp437.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
 
 constexpr std::string_view kNameEnd = "ZYMBLE =->               ";
-
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "services/cp437.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
@@ -74,11 +75,6 @@ bool FieldCodes(std::string_view text, std::string_view fieldName, std::size_t w
 
 bool SkippedLine(std::string_view line) {
   return line.empty() || line.front() == '#' || line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string_view TrimTrailingBlanks(std::string_view codes) {
-  while (!codes.empty() && codes.back() == ' ') codes.remove_suffix(1);
-  return codes;
 }
 
 void AppendSourceCharacters(std::string& out, std::string_view codes) {

@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "errors/run_outcome.h"
+
 namespace zymbles {
 
-constexpr int kToolFailed = 1;
+constexpr int kToolFailed = kFailureStatus;
 constexpr int kUsageFailed = 2;
 
 class ToolFailure : public std::runtime_error {

@@ -3,15 +3,16 @@
 
 #include "catalogue/catalogue_format.h"
 #include "catalogue/find_catalogue.h"
+#include "errors/error_trap.h"
 #include "errors/run_error.h"
 #include "tools/tool_failure.h"
 
 namespace zymbles {
 
 std::string FileErrorText(const RunError& error) {
-  if (error.Reason() != nullptr) return error.Reason();
-  const ErrorKind* kind = FindErrorKind(error.Number());
-  return kind != nullptr ? std::string(kind->name) : "error " + std::to_string(error.Number());
+  TrapMessage text;
+  AppendErrorText(text, error);
+  return std::string(text.Text());
 }
 
 void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/run_outcome.h"
 #ifdef _WIN32
 #include "windows/system_services.h"
 #else
@@ -20,12 +21,12 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // The command itself reports its own; this is the argument list, before any file is touched.
     std::cerr << "zymbledat: out of memory\n";
-    return 1;
+    return zymbles::kFailureStatus;
   }
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "zymbledat: standard output could not be written\n";
-    return 1;
+    return zymbles::kFailureStatus;
   }
   return status;
 }

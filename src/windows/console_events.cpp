@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "errors/run_outcome.h"
+
 namespace zymbles {
 namespace {
 
@@ -116,7 +118,7 @@ BOOL WINAPI HoldEvent(DWORD event) {
 
 void EndProcessAsSignalled(int signalNumber) {
   RestoreConsoleModes();
-  ExitProcess(static_cast<UINT>(128 + signalNumber));
+  ExitProcess(static_cast<UINT>(kSignalStatusBase + signalNumber));
 }
 
 EndingEventsHeld::EndingEventsHeld() {

@@ -5,26 +5,29 @@
 
 #include <cstdint>
 
+#include "errors/run_error.h"
+
 namespace zymbles {
 namespace {
 
-constexpr std::uint64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
-constexpr std::uint64_t kTicksPerHundredth = kTicksPerSecond / 100;
+constexpr long long kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
 
 }  // namespace
 
 std::string WindowsClock::TimeOfDay() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  // Fifty hundredths or more round up, carrying into the minutes and hours.
-  const std::uint64_t hundredths = ticks % kTicksPerSecond / kTicksPerHundredth;
-  ticks = ticks - ticks % kTicksPerSecond + (hundredths >= 50 ? kTicksPerSecond : 0);
-  const FILETIME rounded{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+  const auto ticks = static_cast<long long>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+  const auto rounded =
+      static_cast<std::uint64_t>(RoundedSeconds(ticks / kTicksPerSecond, ticks % kTicksPerSecond, kTicksPerSecond)) *
+      static_cast<std::uint64_t>(kTicksPerSecond);
+  const FILETIME roundedTime{static_cast<DWORD>(rounded & 0xFFFFFFFFu), static_cast<DWORD>(rounded >> 32)};
   SYSTEMTIME universal{};
   SYSTEMTIME local{};
-  FileTimeToSystemTime(&rounded, &universal);
-  if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) local = universal;
+  // A moment the system cannot turn into a date or into local time is told, not shown as another.
+  if (!FileTimeToSystemTime(&roundedTime, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    throw RunError(errors::kOverflow);
+  }
   return ClockText(local.wHour, local.wMinute, local.wSecond);
 }
 

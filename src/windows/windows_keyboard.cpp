@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "windows/console_events.h"
+#include "services/deadline.h"
 #include "windows/console_keys.h"
 
 namespace zymbles {
@@ -43,12 +44,6 @@ DWORD WINAPI ReadInput(void*) {
 ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
   return {record.bKeyDown != 0, record.wVirtualKeyCode, static_cast<char16_t>(record.uChar.UnicodeChar),
           record.dwControlKeyState};
-}
-
-long RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = deadline - std::chrono::steady_clock::now();
-  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-  return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "errors/expected_messages.h"
@@ -25,6 +26,72 @@ TEST(ErrorMessage, EachNumberGetsItsClassMessage) {
   } unexpected[] = {{5, " 5 "}, {6, " 6 "}, {51, " 51 "}, {61, " 61 "}, {63, " 63 "}, {67, " 67 "},
                     {0, " 0 "}, {99, " 99 "}, {-3, "-3 "}, {32767, " 32767 "}, {-2147483647 - 1, "-2147483648 "}};
   for (const auto& c : unexpected) EXPECT_EQ(Message(c.number), Unexpected(c.printForm)) << c.number;
+}
+
+TEST(TrapMessage, WritesEveryIntsDigits) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  const struct {
+    int number;
+    std::string digits;
+  } cases[] = {{0, "0"},
+               {-1, "-1"},
+               {kMost, std::to_string(kMost)},
+               {kLeast, std::to_string(kLeast)},
+               {kLeast + 1, std::to_string(kLeast + 1)}};
+  for (const auto& c : cases) {
+    TrapMessage message;
+    message.AppendNumber(c.number);
+    EXPECT_EQ(message.Text(), c.digits);
+  }
+}
+
+TEST(ErrorText, TheSystemsReasonElseTheTablesNameElseTheNumber) {
+  const struct {
+    RunError error;
+    const char* text;
+  } cases[] = {
+      {RunError(70, "Read-only file system"), "Read-only file system"},
+      {RunError(70), "Permission denied"},
+      {RunError(99), "error 99"},
+      {RunError(-4), "error -4"},
+      // An empty reason is still the system's word.
+      {RunError(53, ""), ""},
+  };
+  for (const auto& c : cases) {
+    TrapMessage message;
+    AppendErrorText(message, c.error);
+    EXPECT_EQ(message.Text(), c.text) << c.error.Number();
+  }
+}
+
+TEST(RunError, KeepsItsOwnCopyOfTheReason) {
+  char words[] = "Input/output error";
+  const RunError error(57, words);
+  words[0] = 'X';
+  EXPECT_STREQ(error.Reason(), "Input/output error");
+  const RunError copied = error;
+  EXPECT_STREQ(copied.Reason(), "Input/output error");
+  EXPECT_EQ(RunError(57).Reason(), nullptr);
+}
+
+TEST(RunError, CutsALongReasonAtItsCapacityBetweenCharacters) {
+  constexpr std::size_t kCapacity = RunError::kReasonCapacity;
+  const std::string exact(kCapacity, 'r');
+  const std::string ascii = exact + "s";
+  // A two-byte character ("\xc3\xa9") that would straddle the capacity is dropped whole.
+  const std::string straddling = std::string(kCapacity - 1, 'r') + "\xc3\xa9" + "tail";
+  const std::string fitting = std::string(kCapacity - 2, 'r') + "\xc3\xa9" + "tail";
+  const struct {
+    std::string reason;
+    std::string kept;
+  } cases[] = {
+      {exact, exact},
+      {ascii, exact},
+      {straddling, std::string(kCapacity - 1, 'r')},
+      {fitting, std::string(kCapacity - 2, 'r') + "\xc3\xa9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunError(57, c.reason.c_str()).Reason(), c.kept) << c.reason.size();
 }
 
 TEST(ErrorMessage, AFailedStandardStreamIsNamedWithItsReason) {

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedKeyboard keyboard;
   FixedClock clock(std::string("23:59:") + static_cast<char>('0' + second / 10) + static_cast<char>('0' + second % 10));
   Services services{files, screen, keyboard, clock};
-  const int status = Main(tail, services);
+  const RunOutcome outcome = Main(tail, services);
+  const bool completed = outcome == RunOutcome::Exited(0);
 
   // The run completes exactly when the state loads, the entry's bytes all unscramble,
   // the display reaches the screen and the file may be written. A display that cannot
@@ -45,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (static_cast<unsigned char>(image[i]) > kScrambleKey) entryReadable = false;
     }
   }
-  Require(status == (entryReadable && writable && !displayFails ? 0 : kFailureStatus));
-  Require(screen.messages.empty() == (status == 0));
+  Require(outcome == RunOutcome::Exited(entryReadable && writable && !displayFails ? 0 : kFailureStatus));
+  Require(screen.messages.empty() == completed);
   if (entryReadable && displayFails) Require(screen.messages == expected::Unexpected(" 61 "));
   if (entryReadable && !displayFails && !writable) Require(screen.messages == expected::kNoAccess);
 
   fuzzing::RequireOnlyTheHeaderChanged(image, *file);
-  Require(file->writes.size() == (status == 0 ? 1u : 0u));
-  if (status == 0) {
+  Require(file->writes.size() == (completed ? 1u : 0u));
+  if (completed) {
     const fuzzing::Loaded next = fuzzing::TryLoad(file->bytes);
     Require(next.catalogue.method == loaded.catalogue.method);
     Require(next.catalogue.currentEntry <= kMaxStoredEntry);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::deque<KeyEvent> script = keyboard.events;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  const int status = Main("/S", services);
+  const RunOutcome outcome = Main("/S", services);
 
   // Where the menu must stop: the first "4", "5" or signal, else the end of the keys.
   std::size_t end = 0;
@@ -69,18 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::RequireNoControlCharacters(screen.printed);
   Require(screen.released);
   if (!fuzzing::TryLoad(image).ok) {
-    Require(status == kFailureStatus && taken == 0);
+    Require(outcome == RunOutcome::Exited(kFailureStatus) && taken == 0);
     return 0;
   }
   Require(taken <= end + 1);
-  if (status == kFailureStatus) {
+  if (outcome == RunOutcome::Exited(kFailureStatus)) {
     // A damaged entry on a redraw, or a save on "4" that the file refuses.
     Require(file->writes.empty());
     const bool refusedSave = saving && !writable && taken == end + 1;
     Require(screen.messages == (refusedSave ? expected::kNoAccess : expected::Unexpected(" 5 ")));
     return 0;
   }
-  Require(status == (ending.kind == KeyEvent::Kind::kSignal ? 128 + SIGTERM : 0));
+  Require(outcome == (ending.kind == KeyEvent::Kind::kSignal ? RunOutcome::Signalled(SIGTERM) : RunOutcome::Exited(0)));
   Require(taken == std::min(end + 1, script.size()));
   Require(screen.messages.empty());
   Require(file->writes.size() == (saving ? 1u : 0u));

@@ -48,14 +48,14 @@ ToolRun Zymbledat(const std::string& command, const std::string& image) {
   return run;
 }
 
-int NormalRun(const std::string& image) {
+bool NormalRunSucceeds(const std::string& image) {
   MemoryFileSystem files;
   files.Add(std::string(kCatalogueName), image);
   MemoryScreen screen;
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  return Main("", services);
+  return Main("", services) == RunOutcome::Exited(0);
 }
 
 // The entries of an image as the fields the program sees.
@@ -153,7 +153,7 @@ void BuildFromSource(unsigned options, std::string_view text) {
     Require(StoredEntries(image)[i] ==
             Scramble(FixedField(entry.stem, kNameLength)) + Scramble(FixedField(entry.description, kTextLength)));
   }
-  Require(NormalRun(image) == 0);
+  Require(NormalRunSucceeds(image));
 }
 
 void ListAndCheck(const std::string& image) {
@@ -161,7 +161,7 @@ void ListAndCheck(const std::string& image) {
   Require((check.status == 0) == check.out.empty());
   Require(check.err.empty());
   // The check finds everything that would stop the program.
-  if (check.status == 0) Require(NormalRun(image) == 0);
+  if (check.status == 0) Require(NormalRunSucceeds(image));
 
   const ToolRun list = Zymbledat("list", image);
   Require(list.status == 0 || list.status == 1);

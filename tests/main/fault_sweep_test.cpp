@@ -16,6 +16,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_screen.h"
+#include "support/run_outcome_print.h"
 #include "support/scripted_keyboard.h"
 #include "tools/command_line.h"
 
@@ -111,7 +112,7 @@ bool FirstFlushFailed(const FaultPlan& plan) {
 }
 
 // The one call of the program's entry point.
-int RunMain(std::string_view commandTail, Services& services) { return Main(commandTail, services); }
+RunOutcome RunMain(std::string_view commandTail, Services& services) { return Main(commandTail, services); }
 
 struct ProgramCase {
   const char* what;
@@ -125,7 +126,7 @@ struct ProgramCase {
 
 struct ProgramRun {
   bool escaped = false;
-  int status = -1;
+  RunOutcome outcome = RunOutcome::Exited(-1);
   std::string printed;
   std::string messages;
   std::string catalogue;
@@ -144,7 +145,7 @@ ProgramRun RunProgram(const ProgramCase& c, FaultPlan* plan) {
   Services services{files, screen, keyboard, clock};
   ProgramRun run;
   try {
-    run.status = RunMain(c.tail, services);
+    run.outcome = RunMain(c.tail, services);
   } catch (...) {
     run.escaped = true;
   }
@@ -156,14 +157,14 @@ ProgramRun RunProgram(const ProgramCase& c, FaultPlan* plan) {
 }
 
 bool SameEnd(const ProgramRun& a, const ProgramRun& b) {
-  return a.status == b.status && a.printed == b.printed && a.messages == b.messages && a.catalogue == b.catalogue;
+  return a.outcome == b.outcome && a.printed == b.printed && a.messages == b.messages && a.catalogue == b.catalogue;
 }
 
 // Sweeps every operation of the clean run with every fault.
 void SweepProgram(const ProgramCase& c) {
   const ProgramRun clean = RunProgram(c, nullptr);
   EXPECT_FALSE(clean.escaped) << c.what;
-  EXPECT_EQ(clean.status, c.status) << c.what;
+  EXPECT_EQ(clean.outcome, RunOutcome::Exited(c.status)) << c.what;
   EXPECT_EQ(clean.catalogue.substr(0, 6), c.savedState) << c.what;
   EXPECT_EQ(clean.messages, c.status == 0 ? "" : kDamageText) << c.what;
   FaultPlan counting;
@@ -182,7 +183,7 @@ void SweepProgram(const ProgramCase& c) {
           << where << ": the catalogue is neither the old one nor the new one:\n"
           << run.catalogue.substr(0, kRecordLength);
       if (SameEnd(run, clean)) continue;
-      EXPECT_EQ(run.status, 1) << where;
+      EXPECT_EQ(run.outcome, RunOutcome::Exited(1)) << where;
       EXPECT_EQ(run.messages, ExpectedMessage(plan)) << where;
       // A fault before the save, or in it, leaves the saved state as it was: a display
       // that could not be written, a torn header.

@@ -17,6 +17,7 @@
 #include "support/catalogue_images.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
+#include "support/run_outcome_print.h"
 #include "support/scripted_keyboard.h"
 #include "tools/command_line.h"
 
@@ -90,7 +91,7 @@ class FixedStream : public std::ostream {
 };
 
 struct Outcome {
-  int status = -1;
+  RunOutcome run = RunOutcome::Exited(-1);
   std::string header;  // the first six bytes of the catalogue after the run
   std::string bytes;
   std::string shown;
@@ -107,7 +108,7 @@ Outcome RunOnce(const std::string& image, const std::vector<const char*>& argv, 
   FixedClock clock("10:20:30");
   Services services{files, console, keyboard, clock};
   Outcome outcome;
-  reached = WithAllocationFailing(n, [&] { outcome.status = Main(static_cast<int>(argv.size()), argv.data(), services); });
+  reached = WithAllocationFailing(n, [&] { outcome.run = Main(static_cast<int>(argv.size()), argv.data(), services); });
   outcome.bytes = file->bytes;
   outcome.header = file->bytes.substr(0, 6);
   outcome.shown = console.shown;
@@ -137,12 +138,12 @@ TEST(OutOfMemory, EveryFailedAllocationOfARunEndsWithTheMemoryMessage) {
       bool reached = false;
       const Outcome outcome = RunOnce(image, c.argv, c.keys, n, reached);
       if (!reached) {
-        EXPECT_EQ(outcome.status, 0) << c.what << ": the clean run";
+        EXPECT_EQ(outcome.run, RunOutcome::Exited(0)) << c.what << ": the clean run";
         EXPECT_EQ(outcome.messages, "") << c.what;
         EXPECT_EQ(outcome.header, c.cleanHeader) << c.what;
         break;
       }
-      EXPECT_EQ(outcome.status, 1) << c.what << ", allocation " << n;
+      EXPECT_EQ(outcome.run, RunOutcome::Exited(1)) << c.what << ", allocation " << n;
       EXPECT_EQ(outcome.messages, expected::kMemory) << c.what << ", allocation " << n;
       EXPECT_EQ(outcome.bytes, image) << c.what << ", allocation " << n;
       if (::testing::Test::HasFailure()) return;

@@ -10,6 +10,7 @@
 #include "errors/expected_messages.h"
 #include "support/memory_file_system.h"
 #include "support/memory_screen.h"
+#include "support/run_outcome_print.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/catalogue_images.h"
@@ -29,7 +30,7 @@ struct MemoryRun {
   std::shared_ptr<MemoryFileImage> file;
 
   explicit MemoryRun(const std::string& image, bool writable = true) { file = files.Add("zymble.dat", image, writable); }
-  int Main(std::string_view tail) { return zymbles::Main(tail, services); }
+  RunOutcome Main(std::string_view tail) { return zymbles::Main(tail, services); }
   std::string State() const { return file->bytes.substr(0, 6); }
 };
 
@@ -42,7 +43,7 @@ TEST(CommandTail, JoinsArgumentsAndUpperCases) {
 TEST(Main, NormalRunShowsTheEntryAndSavesTheNext) {
   const std::string image = CatalogueImage(3, kIncrementing, NumberedEntries(10));
   MemoryRun run(image);
-  EXPECT_EQ(run.Main(""), 0);
+  EXPECT_EQ(run.Main(""), RunOutcome::Exited(0));
   EXPECT_EQ(run.screen.printed, "\n<-= Stem3ZYMBLE =->" + std::string(15, ' ') + "\nEntry number 3" + std::string(57, ' ') + "\n");
   EXPECT_EQ(run.State(), "00 4 0");
   EXPECT_EQ(run.file->bytes.substr(kRecordLength), image.substr(kRecordLength));
@@ -62,13 +63,13 @@ TEST(Main, SuccessiveRunsWalkThroughTheCatalogue) {
   for (const auto& c : cases) {
     MemoryRun run(CatalogueImage(1, c.method, NumberedEntries(3)));
     for (const char* state : c.states) {
-      ASSERT_EQ(run.Main(""), 0);
+      ASSERT_EQ(run.Main(""), RunOutcome::Exited(0));
       EXPECT_EQ(run.State(), state);
     }
   }
   // Random: entry 5 of 10 at second 30 gives 7.
   MemoryRun random(CatalogueImage(5, kRandom, NumberedEntries(10)));
-  EXPECT_EQ(random.Main(""), 0);
+  EXPECT_EQ(random.Main(""), RunOutcome::Exited(0));
   EXPECT_EQ(random.State(), "00 7 2");
 }
 
@@ -92,7 +93,7 @@ TEST(Main, FailuresEndWithTheirMessageAndStatusOne) {
   };
   for (const auto& c : cases) {
     MemoryRun run(c.image, c.writable);
-    EXPECT_EQ(run.Main("/P"), 1) << c.what;
+    EXPECT_EQ(run.Main("/P"), RunOutcome::Exited(1)) << c.what;
     EXPECT_EQ(run.screen.messages.substr(0, c.messageStart.size()), c.messageStart) << c.what;
     EXPECT_EQ(run.file->bytes, c.image) << c.what;
     EXPECT_EQ(run.screen.printed.find("Entry number 1") != std::string::npos, c.shown) << c.what;
@@ -106,7 +107,7 @@ TEST(Main, MissingCatalogueGivesAccessMessage) {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  EXPECT_EQ(Main("", services), 1);
+  EXPECT_EQ(Main("", services), RunOutcome::Exited(1));
   EXPECT_EQ(screen.messages, expected::kNoAccess);
   EXPECT_TRUE(files.ListNames(".").empty());
 }
@@ -115,7 +116,7 @@ TEST(Main, DisplayThatCannotBeWrittenLeavesThePosition) {
   const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
   MemoryRun run(image);
   run.screen.failFlushWith = 61;
-  EXPECT_EQ(run.Main(""), 1);
+  EXPECT_EQ(run.Main(""), RunOutcome::Exited(1));
   EXPECT_EQ(run.file->bytes, image);
   EXPECT_EQ(run.screen.messages, expected::Unexpected(" 61 "));
 }
@@ -124,7 +125,7 @@ TEST(Main, AFailureMessageContinuesWhereTheCursorStands) {
   std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
   image[kRecordLength + 2] = '\xff';
   MemoryRun run(image);
-  EXPECT_EQ(run.Main(""), 1);
+  EXPECT_EQ(run.Main(""), RunOutcome::Exited(1));
   EXPECT_EQ(run.screen.Row(2), "<-= An unexpected error has occured (code # 5 ).  Please send this");
   EXPECT_EQ(run.screen.Row(5), "Thank you.");
   EXPECT_EQ(run.screen.cursorRow, 6);
@@ -173,17 +174,17 @@ TEST(Main, MenuWaitsUnlockedAndSavesOnlyIntoTheFileItRead) {
     MeddlingKeyboard keyboard(run.file, [&] { c.meddle(run); });
     keyboard.Type(c.keys);
     Services services{run.files, run.screen, keyboard, run.clock};
-    const int status = Main("/S", services);
+    const RunOutcome outcome = Main("/S", services);
     EXPECT_FALSE(keyboard.lockedWhileWaiting) << c.what;
     EXPECT_FALSE(run.file->locked) << c.what;
     const std::string now = run.files.Find("zymble.dat")->bytes;
     if (c.saved) {
-      EXPECT_EQ(status, 0) << c.what;
+      EXPECT_EQ(outcome, RunOutcome::Exited(0)) << c.what;
       EXPECT_EQ(now.substr(0, 6), c.after) << c.what;
       EXPECT_EQ(run.screen.messages, "") << c.what;
       EXPECT_EQ(run.screen.Row(24), "Changes have been saved.") << c.what;
     } else {
-      EXPECT_EQ(status, 1) << c.what;
+      EXPECT_EQ(outcome, RunOutcome::Exited(1)) << c.what;
       EXPECT_EQ(now, c.after) << c.what;
       EXPECT_EQ(run.screen.messages, expected::kCatalogueChanged) << c.what;
       EXPECT_EQ(run.screen.printed.find("Changes have been saved."), std::string::npos) << c.what;
@@ -250,7 +251,7 @@ TEST(Main, TheLockIsHeldFromTheHeaderReadToTheWriteExceptWhileTheMenuWaits) {
     keyboard.Type(c.keys);
     FixedClock clock;
     Services services{files, screen, keyboard, clock};
-    EXPECT_EQ(Main(c.tail, services), 0) << c.tail << c.keys;
+    EXPECT_EQ(Main(c.tail, services), RunOutcome::Exited(0)) << c.tail << c.keys;
     // Closing twice does nothing: only the first close counts.
     std::vector<std::string> log = files.log;
     while (log.size() > 1 && log.back() == "close" && log[log.size() - 2] == "close") log.pop_back();
@@ -283,9 +284,44 @@ TEST(PauseIfRequested, AKeyEndsItAndASignalIsReported) {
   EXPECT_EQ(interrupted.sleeps, 0);
 }
 
+TEST(Main, ASignalEndsTheRunAfterTheSaveAndNoPauseFollowsTheMenu) {
+  const struct {
+    const char* what;
+    const char* tail;
+    int pendingSignal;  // seen by the pause
+    bool menuSignal;    // SIGTERM among the menu's keys, after "z"
+    const char* state;
+    int sleeps;
+  } cases[] = {
+      {"interrupt in the pause", "/P9", 2, false, "00 2 0", 0},
+      {"menu ended by a signal, then no pause", "/S /P9", 0, true, "00 1 0", 0},
+      {"menu left by 5, then the pause", "/S /P1", 0, false, "00 1 0", 2},
+  };
+  for (const auto& c : cases) {
+    MemoryRun run(CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    run.keyboard.pendingSignal = c.pendingSignal;
+    if (WantsSetupMenu(c.tail)) {
+      run.keyboard.Type("z");
+      if (c.menuSignal) {
+        run.keyboard.Push({KeyEvent::Kind::kSignal, "", 15});
+      } else {
+        run.keyboard.Type("5");
+      }
+    }
+    const RunOutcome expected = c.pendingSignal != 0 ? RunOutcome::Signalled(c.pendingSignal)
+                                : c.menuSignal       ? RunOutcome::Signalled(15)
+                                                     : RunOutcome::Exited(0);
+    EXPECT_EQ(run.Main(c.tail), expected) << c.what;
+    EXPECT_EQ(run.State(), c.state) << c.what;
+    EXPECT_FALSE(run.file->locked) << c.what;
+    EXPECT_EQ(run.keyboard.sleeps, c.sleeps) << c.what;
+    EXPECT_TRUE(run.screen.messages.empty()) << c.what;
+  }
+}
+
 TEST(Main, PausePercentIsReportedAfterTheRunAndTheClose) {
   MemoryRun run(CatalogueImage(1, kIncrementing, NumberedEntries(2)));
-  EXPECT_EQ(run.Main("/P%"), 1);
+  EXPECT_EQ(run.Main("/P%"), RunOutcome::Exited(1));
   EXPECT_EQ(run.State(), "00 2 0");
   EXPECT_FALSE(run.file->locked);
   EXPECT_EQ(run.screen.messages, expected::kDamaged);

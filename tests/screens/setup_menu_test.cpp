@@ -11,6 +11,7 @@
 #include "main/program.h"
 #include "support/memory_file_system.h"
 #include "support/memory_screen.h"
+#include "support/run_outcome_print.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/catalogue_images.h"
@@ -33,7 +34,7 @@ struct Menu {
   explicit Menu(int entry = 1, int method = 0, int count = 3) : image(CatalogueImage(entry, method, NumberedEntries(count))) {
     file = files.Add("zymble.dat", image);
   }
-  int Run(std::string_view keys) {
+  RunOutcome Run(std::string_view keys) {
     keyboard.Type(keys);
     return Main("/S", services);
   }
@@ -44,7 +45,7 @@ std::string RowBeforeClose(const MemoryScreen& screen, int row) { return screen.
 
 TEST(SetupMenu, DrawsTheLayoutAndScrollsOnClosing) {
   Menu menu(2, 1, 3);
-  EXPECT_EQ(menu.Run("5"), 0);
+  EXPECT_EQ(menu.Run("5"), RunOutcome::Exited(0));
   const std::string blanks15(15, ' ');
   const struct {
     int row;
@@ -94,7 +95,7 @@ TEST(SetupMenu, KeysChangeMethodAndEntryAndFourSaves) {
   };
   for (const auto& c : cases) {
     Menu menu(c.entry, c.method, c.count);
-    EXPECT_EQ(menu.Run(c.keys), 0) << c.keys;
+    EXPECT_EQ(menu.Run(c.keys), RunOutcome::Exited(0)) << c.keys;
     if (c.saved) {
       EXPECT_EQ(menu.file->bytes.substr(0, 6), c.saved) << c.keys;
       EXPECT_EQ(menu.file->bytes.substr(84), menu.image.substr(84)) << c.keys;
@@ -121,7 +122,7 @@ TEST(SetupMenu, AnEntryAboveWhatTheHeaderHoldsIsTakenAs9999) {
     Menu menu;
     menu.image = image;
     menu.file = menu.files.Add("zymble.dat", image);
-    EXPECT_EQ(menu.Run(c.keys), 0) << c.keys;
+    EXPECT_EQ(menu.Run(c.keys), RunOutcome::Exited(0)) << c.keys;
     EXPECT_NE(menu.screen.printed.find("Current Zymble # is  9999  which is:"), std::string::npos) << c.keys;
     EXPECT_NE(menu.screen.printed.find("<-= Stem9999ZYMBLE =->"), std::string::npos) << c.keys;
     EXPECT_EQ(menu.screen.printed.find("10000"), std::string::npos) << c.keys;
@@ -139,7 +140,7 @@ TEST(SetupMenu, RedrawCoversLongerTextInPlace) {
   menu.keyboard.Type("z");  // 10 -> 1: shorter number, shorter stem
   menu.keyboard.Push({KeyEvent::Kind::kKey, std::string("\0H", 2), 0});  // an arrow key: redraw, no change
   menu.keyboard.Type("5");
-  EXPECT_EQ(Main("/S", menu.services), 0);
+  EXPECT_EQ(Main("/S", menu.services), RunOutcome::Exited(0));
   EXPECT_EQ(RowBeforeClose(menu.screen, 10), "  (1) Incrementing cycle starting with Zymble # 1");
   EXPECT_EQ(RowBeforeClose(menu.screen, 21), "Current Zymble # is  1  which is:");
   EXPECT_EQ(RowBeforeClose(menu.screen, 23), "<-= Stem1ZYMBLE =->");
@@ -151,7 +152,7 @@ TEST(SetupMenu, SignalLeavesAsFiveDoesAndResumeRedrawsWhole) {
   menu.keyboard.Type("z");
   menu.keyboard.Push({KeyEvent::Kind::kResumed, "", 0});
   menu.keyboard.Push({KeyEvent::Kind::kSignal, "", 15});
-  EXPECT_EQ(Main("/S", menu.services), 128 + 15);
+  EXPECT_EQ(Main("/S", menu.services), RunOutcome::Signalled(15));
   EXPECT_EQ(menu.file->bytes, menu.image);
   EXPECT_EQ(menu.screen.Row(24), "Aborted.");
   EXPECT_EQ(RowBeforeClose(menu.screen, 6), "<-= Setup Menu =->");
@@ -185,7 +186,7 @@ TEST(SetupMenu, ErrorsPrintWhereTheCursorStands) {
   for (const auto& c : cases) {
     Menu menu(1, 0, 3);
     c.spoil(menu);
-    EXPECT_EQ(menu.Run(c.keys), 1) << c.what;
+    EXPECT_EQ(menu.Run(c.keys), RunOutcome::Exited(1)) << c.what;
     EXPECT_EQ(menu.file->bytes, menu.image) << c.what;
     for (const auto& [row, text] : c.rows) EXPECT_EQ(menu.screen.Row(row), text) << c.what << ", row " << row;
   }
