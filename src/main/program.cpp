@@ -2,11 +2,14 @@
 #include "main/program.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
 
 #include "catalogue/catalogue.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
+#include "main/arguments.h"
 #include "screens/entry_display.h"
 #include "screens/setup_menu.h"
 #include "selection/advance_selection.h"
@@ -34,8 +37,8 @@ int RunMenu(Catalogue& catalogue, Services& services) {
 }
 
 // The run up to its end; returns the exit status.
-int RunToEnd(std::string_view commandTail, Services& services) {
-  Catalogue catalogue = LoadCatalogue(services.files);
+int RunToEnd(std::string_view commandTail, const CatalogueName& name, CataloguePlace& place, Services& services) {
+  Catalogue catalogue = LoadCatalogue(services.files, name, place);
   int status = 0;
   if (WantsSetupMenu(commandTail)) {
     status = RunMenu(catalogue, services);
@@ -48,6 +51,7 @@ int RunToEnd(std::string_view commandTail, Services& services) {
     SaveState(catalogue);
   }
   catalogue.file->Close();
+  place.inUse = false;
   services.console.Flush();
   if (status != 0) return status;
   const int signal = PauseIfRequested(commandTail, services.keyboard);
@@ -55,15 +59,25 @@ int RunToEnd(std::string_view commandTail, Services& services) {
 }
 
 // The one trap: runs the body and turns whatever ends it early into its message and status.
+// The fixed message, which scripts may match, and the line on the catalogue and the reason after
+// it, told in one piece and without the heap.
+void TellFailure(Console& console, std::string_view fixed, const TrapMessage& line) {
+  std::array<char, 2 * TrapMessage::kCapacity> text{};
+  fixed = fixed.substr(0, TrapMessage::kCapacity);
+  std::memcpy(text.data(), fixed.data(), fixed.size());
+  std::memcpy(text.data() + fixed.size(), line.Text().data(), line.Text().size());
+  console.Message({text.data(), fixed.size() + line.Text().size()});
+}
+
 template <typename Body>
-int Trapped(Services& services, Body body) {
+int Trapped(Services& services, const CataloguePlace& place, Body body) {
   int status = kFailureStatus;
   try {
     status = body();
   } catch (const RunError& error) {
-    services.console.Message(ErrorMessage(error).Text());
+    TellFailure(services.console, ErrorMessage(error).Text(), ReasonLine(error, place));
   } catch (const CatalogueDamaged&) {
-    services.console.Message(kDamageMessage);
+    TellFailure(services.console, kDamageMessage, DamageLine(place));
   } catch (const std::bad_alloc&) {
     services.console.Message(ErrorMessage(errors::kOutOfMemory).Text());
   } catch (const std::exception&) {
@@ -92,16 +106,22 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
 }
 
 int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen) {
-  return Trapped(services, [&] {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
-    const std::string commandTail = CommandTail(arguments);
-    if (menuMayOpen != nullptr && WantsSetupMenu(commandTail) && !menuMayOpen()) return kFailureStatus;
-    return RunToEnd(commandTail, services);
+  CataloguePlace place;
+  return Trapped(services, place, [&] {
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
+    const Arguments arguments = ReadArguments(words, services.files);
+    if (!arguments.refusal.empty()) {
+      services.console.Message(arguments.refusal);
+      return kUsageStatus;
+    }
+    if (menuMayOpen != nullptr && WantsSetupMenu(arguments.commandTail) && !menuMayOpen()) return kFailureStatus;
+    return RunToEnd(arguments.commandTail, arguments.catalogue, place, services);
   });
 }
 
 int Main(std::string_view commandTail, Services& services) {
-  return Trapped(services, [&] { return RunToEnd(commandTail, services); });
+  CataloguePlace place;
+  return Trapped(services, place, [&] { return RunToEnd(commandTail, CatalogueName{}, place, services); });
 }
 
 }  // namespace zymbles

@@ -61,22 +61,27 @@ TEST(ZymblesRun, FailuresPrintTheirMessageOnStandardErrorWithStatusOne) {
     std::string image;  // empty: no catalogue at all
     std::string out;
     std::string err;
+    std::string reason;  // after the catalogue's path on the line that follows
   } cases[] = {
-      {"missing", "", "", expected::kNoAccess},
+      {"missing", "", "", expected::kNoAccess, ""},
       {"damaged state", testing::HeaderWithState("00 3 0") + std::string(3 * kRecordLength, 'x'), "",
-       expected::kStateDamaged},
-      {"empty file", "", "", expected::kStateDamaged},
-      {"byte 255 in the name", damagedName, "\n<-= ", expected::Unexpected(" 5 ")},
-      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", expected::Unexpected(" 5 ")},
+       expected::kStateDamaged, "the saved entry is 3, past the last one, 2"},
+      {"empty file", "", "", expected::kStateDamaged, expected::kNoEntry},
+      {"byte 255 in the name", damagedName, "\n<-= ", expected::Unexpected(" 5 "), "Illegal function call"},
+      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", expected::Unexpected(" 5 "),
+       "Illegal function call"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     const bool present = std::string(c.what) != "missing";
     if (present) folder.Write("zymble.dat", c.image);
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {"/P"});
+    const std::string where = std::filesystem::canonical(folder.Path()).string();
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_EQ(result.out, c.out) << c.what;
-    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_EQ(result.err, c.err + (present ? expected::ReasonLine(where + "/zymble.dat", c.reason)
+                                           : expected::NoCatalogueIn(where)))
+        << c.what;
     if (present) {
       EXPECT_EQ(folder.Read("zymble.dat"), c.image) << c.what;
     } else {
