@@ -43,18 +43,6 @@ std::string Tidy(std::string_view path) {
   return tidy.empty() ? "." : tidy;
 }
 
-// The system's words, else the name of the error's number, else the number.
-void AppendReason(TrapMessage& message, const RunError& error) {
-  if (error.Reason() != nullptr) {
-    message.Append(error.Reason());
-  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
-    message.Append(kind->name);
-  } else {
-    message.Append("error ");
-    message.AppendNumber(error.Number());
-  }
-}
-
 // "zymbles: " and the path, cut at the front when it would leave no room for the rest.
 void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) {
   message.Append("zymbles: ");
@@ -67,6 +55,17 @@ void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) 
 }
 
 }  // namespace
+
+void AppendReason(TrapMessage& message, const RunError& error) {
+  if (error.Reason() != nullptr) {
+    message.Append(error.Reason());
+  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
+    message.Append(kind->name);
+  } else {
+    message.Append("error ");
+    message.AppendNumber(error.Number());
+  }
+}
 
 std::string PathIn(std::string_view folder, std::string_view name) {
   std::string path(folder);

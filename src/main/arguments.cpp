@@ -16,9 +16,9 @@ bool AsksForInformation(std::string_view word) {
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
 std::string ReasonOf(const RunError& error) {
-  if (error.Reason() != nullptr) return error.Reason();
-  const ErrorKind* kind = FindErrorKind(error.Number());
-  return kind != nullptr ? std::string(kind->name) : "error " + std::to_string(error.Number());
+  TrapMessage reason;
+  AppendReason(reason, error);
+  return std::string(reason.Text());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/catalogue_format.h"
 #include "errors/expected_messages.h"
 #include "main/program.h"
@@ -170,7 +172,9 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
     if (*c.stored != '\0') file = run.files.Add(c.stored, c.image, c.writable);
     EXPECT_EQ(run.Main(c.words), 1) << c.what;
     EXPECT_EQ(run.screen.messages, c.messages) << c.what;
-    if (file) EXPECT_EQ(file->bytes, c.image) << c.what;
+    if (file) {
+      EXPECT_EQ(file->bytes, c.image) << c.what;
+    }
   }
 }
 
