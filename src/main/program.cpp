@@ -58,7 +58,6 @@ int RunToEnd(std::string_view commandTail, const CatalogueName& name, CatalogueP
   return signal != 0 ? kSignalStatusBase + signal : 0;
 }
 
-// The one trap: runs the body and turns whatever ends it early into its message and status.
 // The fixed message, which scripts may match, and the line on the catalogue and the reason after
 // it, told in one piece and without the heap.
 void TellFailure(Console& console, std::string_view fixed, const TrapMessage& line) {
@@ -69,6 +68,7 @@ void TellFailure(Console& console, std::string_view fixed, const TrapMessage& li
   console.Message({text.data(), fixed.size() + line.Text().size()});
 }
 
+// The one trap: runs the body and turns whatever ends it early into its message and status.
 template <typename Body>
 int Trapped(Services& services, const CataloguePlace& place, Body body) {
   int status = kFailureStatus;

@@ -32,7 +32,8 @@ int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);
 using MenuCheck = bool (*)();
 
 // Runs the program on its command line (argv[0] the program's name) and returns the exit
-// status. Every failure, running out of memory included, ends here with its message.
+// status, 2 for a command line refused before anything is opened. Every failure, running out
+// of memory included, ends here with its message.
 int Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
 // The same on a command tail already made.
 int Main(std::string_view commandTail, Services& services);
