@@ -6,17 +6,25 @@
 
 namespace zymbles {
 
-Catalogue LoadCatalogue(FileSystem& fileSystem) {
+Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place) {
   Catalogue catalogue;
-  catalogue.file = OpenCatalogueFile(fileSystem);
+  catalogue.file = OpenCatalogueFile(fileSystem, name, place);
   catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
   catalogue.file->ReadAt(0, catalogue.record.bytes.data(), kRecordLength);
   catalogue.loadedHeader = catalogue.record;
   const HeaderState state = DecodeHeader(catalogue.record);
+  place.entryCount = catalogue.entryCount;
+  place.state = state;
+  place.stateRead = true;
   if (!StateFits(state, catalogue.entryCount)) throw CatalogueDamaged();
   catalogue.currentEntry = state.currentEntry;
   catalogue.method = static_cast<Method>(state.method);
   return catalogue;
+}
+
+Catalogue LoadCatalogue(FileSystem& fileSystem) {
+  CataloguePlace place;
+  return LoadCatalogue(fileSystem, CatalogueName{}, place);
 }
 
 bool RelockCatalogue(Catalogue& catalogue) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalogue/catalogue_format.h"
+#include "catalogue/catalogue_place.h"
 #include "errors/catalogue_damaged.h"
 #include "services/file_system.h"
 
@@ -21,6 +22,9 @@ struct Catalogue {
 
 // Opens the catalogue (exclusively locked until it is closed), counts the entries and
 // reads the saved state; raises CatalogueDamaged when the state is out of range.
+// place tells, should the load fail, which file or folder the failure concerned.
+Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
+// The current folder's catalogue.
 Catalogue LoadCatalogue(FileSystem& fileSystem);
 // Takes the lock again after File::Unlock: false when another catalogue took this one's
 // place meanwhile. Counts the entries and reads the header anew, as the one to put back

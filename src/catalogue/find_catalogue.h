@@ -1,16 +1,20 @@
-// Finding the catalogue in the current folder: "zymble.dat", else a name equal to it ignoring case.
+// Finding the catalogue in a folder: "zymble.dat", else a name equal to it ignoring case; or a file named outright.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "catalogue/catalogue_place.h"
 #include "services/file_system.h"
 
 namespace zymbles {
 
-// Opens and locks the catalogue; a missing one raises error 53 and is never created.
+// Opens and locks the current folder's catalogue; a missing one raises error 53 and is never created.
 // When openedName is given it receives the name that was opened, or, when the open
 // raises, the name whose open failed last (a name found in the listing may be a dangling link).
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName = nullptr);
+// The same for the catalogue a command line names; place is kept up to date as the search goes
+// on, so that a failure at any step can be told with the file or folder it concerned.
+std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
 
 }  // namespace zymbles

@@ -12,19 +12,28 @@ namespace zymbles {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zymbles [/S] [/P[d]]\n"
-    "       zymbles --help | --version\n"
+    "usage: zymbles [/S] [/P[d]] [CATALOGUE | FOLDER]\n"
+    "       zymbles -h | --help | -V | --version\n"
     "\n"
     "Shows the current entry of the catalogue zymble.dat in the current folder\n"
     "(its name in any case, such as ZYMBLE.DAT) and moves on to the next entry\n"
-    "for the following run.\n"
+    "for the following run. A CATALOGUE file named is used instead, and in a\n"
+    "FOLDER named its zymble.dat, found as in the current folder.\n"
     "\n"
     "  /S    the setup menu: 1, 2, 3 pick the method, A and Z move through the\n"
     "        entries, 4 saves, 5 leaves without saving\n"
     "  /P    keep the output for 2 seconds or until a key is pressed\n"
     "  /Pd   the same, up to d + 1 seconds (d is a digit)\n"
+    "  -h, --help       show this text\n"
+    "  -V, --version    show the version\n"
     "\n"
-    "The switches may be written in either case and given together.\n"
+    "The switches may be written in either case and given together (/s/p5).\n"
+    "A word made of /S, /P and /Pd alone is switches; any other word that\n"
+    "names a file or folder is the catalogue or its folder. A word that names\n"
+    "nothing is refused as a path when it holds a \"/\" after its first\n"
+    "character, a \"\\\" or a \".\", or begins with \"~\" (/var/pics, ../x);\n"
+    "else it is read for the switches as before (/SETUP is /S). Other words\n"
+    "beginning with \"-\" are refused. A refused command line ends with status 2.\n"
     "Make a catalogue with zymbledat(1); see zymbles(1) for the rest.\n";
 
 constexpr std::string_view kVersion = "zymbles " ZYMBLES_VERSION "\n";
@@ -34,8 +43,8 @@ constexpr std::string_view kVersion = "zymbles " ZYMBLES_VERSION "\n";
 std::string_view InformationFor(int argc, const char* const* argv) {
   if (argc != 2) return {};
   const std::string_view argument = argv[1];
-  if (argument == "--help") return kUsage;
-  if (argument == "--version") return kVersion;
+  if (argument == "--help" || argument == "-h") return kUsage;
+  if (argument == "--version" || argument == "-V") return kVersion;
   return {};
 }
 

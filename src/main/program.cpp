@@ -2,11 +2,14 @@
 #include "main/program.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
 
 #include "catalogue/catalogue.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
+#include "main/arguments.h"
 #include "screens/entry_display.h"
 #include "screens/setup_menu.h"
 #include "selection/advance_selection.h"
@@ -34,8 +37,8 @@ RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
 }
 
 // The run up to its end.
-RunOutcome RunToEnd(std::string_view commandTail, Services& services) {
-  Catalogue catalogue = LoadCatalogue(services.files);
+RunOutcome RunToEnd(std::string_view commandTail, const CatalogueName& name, CataloguePlace& place, Services& services) {
+  Catalogue catalogue = LoadCatalogue(services.files, name, place);
   RunOutcome outcome;
   if (WantsSetupMenu(commandTail)) {
     outcome = RunMenu(catalogue, services);
@@ -49,6 +52,7 @@ RunOutcome RunToEnd(std::string_view commandTail, Services& services) {
     SaveState(catalogue);
   }
   catalogue.file->Close();
+  place.inUse = false;
   services.console.Flush();
   // A signal that ended the menu ends the run before the pause.
   if (outcome.EndedBySignal()) return outcome;
@@ -56,16 +60,26 @@ RunOutcome RunToEnd(std::string_view commandTail, Services& services) {
   return signal != 0 ? RunOutcome::Signalled(signal) : RunOutcome::Exited(0);
 }
 
+// The fixed message, which scripts may match, and the line on the catalogue and the reason after
+// it, told in one piece and without the heap.
+void TellFailure(Console& console, std::string_view fixed, const TrapMessage& line) {
+  std::array<char, 2 * TrapMessage::kCapacity> text{};
+  fixed = fixed.substr(0, TrapMessage::kCapacity);
+  std::memcpy(text.data(), fixed.data(), fixed.size());
+  std::memcpy(text.data() + fixed.size(), line.Text().data(), line.Text().size());
+  console.Message({text.data(), fixed.size() + line.Text().size()});
+}
+
 // The one trap: runs the body and turns whatever ends it early into its message and a failure.
 template <typename Body>
-RunOutcome Trapped(Services& services, Body body) {
+RunOutcome Trapped(Services& services, const CataloguePlace& place, Body body) {
   RunOutcome outcome = RunOutcome::Exited(kFailureStatus);
   try {
     outcome = body();
   } catch (const RunError& error) {
-    services.console.Message(ErrorMessage(error).Text());
+    TellFailure(services.console, ErrorMessage(error).Text(), ReasonLine(error, place));
   } catch (const CatalogueDamaged&) {
-    services.console.Message(kDamageMessage);
+    TellFailure(services.console, kDamageMessage, DamageLine(place));
   } catch (const std::bad_alloc&) {
     services.console.Message(ErrorMessage(errors::kOutOfMemory).Text());
   } catch (const std::exception&) {
@@ -94,18 +108,24 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
 }
 
 RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen) {
-  return Trapped(services, [&] {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
-    const std::string commandTail = CommandTail(arguments);
-    if (menuMayOpen != nullptr && WantsSetupMenu(commandTail) && !menuMayOpen()) {
+  CataloguePlace place;
+  return Trapped(services, place, [&] {
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 0));
+    const Arguments arguments = ReadArguments(words, services.files);
+    if (!arguments.refusal.empty()) {
+      services.console.Message(arguments.refusal);
+      return RunOutcome::Exited(kUsageStatus);
+    }
+    if (menuMayOpen != nullptr && WantsSetupMenu(arguments.commandTail) && !menuMayOpen()) {
       return RunOutcome::Exited(kFailureStatus);
     }
-    return RunToEnd(commandTail, services);
+    return RunToEnd(arguments.commandTail, arguments.catalogue, place, services);
   });
 }
 
 RunOutcome Main(std::string_view commandTail, Services& services) {
-  return Trapped(services, [&] { return RunToEnd(commandTail, services); });
+  CataloguePlace place;
+  return Trapped(services, place, [&] { return RunToEnd(commandTail, CatalogueName{}, place, services); });
 }
 
 }  // namespace zymbles

@@ -30,8 +30,9 @@ int PauseIfRequested(std::string_view commandTail, Keyboard& keyboard);
 using MenuCheck = bool (*)();
 
 // Runs the program on its command line (argv[0] the program's name) and returns how it ended:
-// the exit status, or the signal that ended it. Every failure, running out of memory included,
-// ends here with its message and kFailureStatus.
+// the exit status (2 for a command line refused before anything is opened), or the signal that
+// ended it. Every failure, running out of memory included, ends here with its message and
+// kFailureStatus.
 RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
 // The same on a command tail already made.
 RunOutcome Main(std::string_view commandTail, Services& services);

@@ -266,6 +266,12 @@ PathKind PosixFileSystem::KindOf(std::string_view path) {
   return S_ISDIR(status.st_mode) ? PathKind::kFolder : PathKind::kOther;
 }
 
+std::string PosixFileSystem::CurrentFolder() {
+  const std::unique_ptr<char, FreeDeleter> folder(getcwd(nullptr, 0));
+  if (!folder) RaiseForErrno();
+  return folder.get();
+}
+
 namespace {
 
 std::string ReadAll(int fd) {

@@ -49,6 +49,8 @@ class FileSystem {
   // What a path names: a regular file, a folder or something else. Raises a RunError with the
   // system's reason when it names nothing or cannot be looked at.
   virtual PathKind KindOf(std::string_view path) = 0;
+  // The absolute name of the current folder, for telling the user where a catalogue was looked for.
+  virtual std::string CurrentFolder() = 0;
   // Every byte of a file, or of standard input.
   virtual std::string ReadWhole(std::string_view name) = 0;
   virtual std::string ReadStandardInput() = 0;

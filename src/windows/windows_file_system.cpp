@@ -410,6 +410,17 @@ PathKind WindowsFileSystem::KindOf(std::string_view path) {
   return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::kOther : PathKind::kFile;
 }
 
+std::string WindowsFileSystem::CurrentFolder() {
+  // The first call tells the length with its terminating NUL, the second fills it in.
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) RaiseForLastError();
+  std::wstring folder(needed, L'\0');
+  const DWORD length = GetCurrentDirectoryW(needed, folder.data());
+  if (length == 0 || length >= needed) RaiseForLastError();
+  folder.resize(length);
+  return Utf8Text(folder);
+}
+
 std::string WindowsFileSystem::ReadWhole(std::string_view name) {
   const std::wstring path = WideName(name);
   const Handle handle(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -15,6 +15,16 @@ inline const std::string kNoAccess =
 inline const std::string kStateDamaged = "ZYMBLE.DAT has internal damage.  Aborted.\n";
 inline const std::string kCatalogueChanged = "zymbles: ZYMBLE.DAT changed while the menu was open; nothing saved\n";
 
+// The line after a fixed message that names the catalogue (or its folder) and the reason.
+inline std::string ReasonLine(const std::string& path, const std::string& reason) {
+  return "zymbles: " + path + ": " + reason + "\n";
+}
+// The line after the access message when the folder holds no catalogue at all.
+inline std::string NoCatalogueIn(const std::string& folder) {
+  return "zymbles: no zymble.dat in " + folder + "; make one with \"zymbledat build SOURCE\"\n";
+}
+inline const std::string kNoEntry = "it holds no entry (a catalogue is at least 3 records of 84 bytes)";
+
 // The unexpected-error message around the number's print form, e.g. " 5 ".
 inline std::string Unexpected(const std::string& printForm) {
   return "An unexpected error has occured (code #" + printForm +

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(outcome == RunOutcome::Exited(entryReadable && writable && !displayFails ? 0 : kFailureStatus));
   Require(screen.messages.empty() == completed);
   if (entryReadable && displayFails) Require(screen.messages == expected::Unexpected(" 61 "));
-  if (entryReadable && !displayFails && !writable) Require(screen.messages == expected::kNoAccess);
+  if (entryReadable && !displayFails && !writable) {
+    Require(screen.messages == expected::kNoAccess + expected::ReasonLine("/home/user/" + name, "Path/File access error"));
+  }
 
   fuzzing::RequireOnlyTheHeaderChanged(image, *file);
   Require(file->writes.size() == (completed ? 1u : 0u));

@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A damaged entry on a redraw, or a save on "4" that the file refuses.
     Require(file->writes.empty());
     const bool refusedSave = saving && !writable && taken == end + 1;
-    Require(screen.messages == (refusedSave ? expected::kNoAccess : expected::Unexpected(" 5 ")));
+    const std::string where = "/home/user/zymble.dat";
+    Require(screen.messages == (refusedSave ? expected::kNoAccess + expected::ReasonLine(where, "Path/File access error")
+                                            : expected::Unexpected(" 5 ") + expected::ReasonLine(where, "Illegal function call")));
     return 0;
   }
   Require(outcome == (ending.kind == KeyEvent::Kind::kSignal ? RunOutcome::Signalled(SIGTERM) : RunOutcome::Exited(0)));

@@ -56,22 +56,24 @@ const std::string kDiskFullMessage =
     "Thank you.\n";
 const std::string kDamageText = "ZYMBLE.DAT has internal damage.  Aborted.\n";
 
-// The message a run that met this fault must end with.
-std::string ExpectedMessage(const FaultPlan& plan) {
+// The message a run that met this fault must end with, for zymbledat and for zymbles on the
+// catalogue called name in the current folder, /home/user.
+std::string ExpectedMessage(const FaultPlan& plan, const std::string& name = "") {
   // A message that cannot be written is lost; the run still ends with status 1.
   if (plan.failed == Operation::kMessage) return "";
   // Standard output that cannot be written is named, with the reason; a full disk keeps its message.
   if (plan.failed == Operation::kFlush && plan.errorNumber != 61) {
     return std::string("zymbles: cannot write to standard output: ") + plan.reason + "\n";
   }
-  switch (plan.errorNumber) {
-    case 7:
-      return kMemoryMessage;
-    case 61:
-      return kDiskFullMessage;
-    default:
-      return kAccessMessage;
-  }
+  if (plan.errorNumber == 7) return kMemoryMessage;
+  const std::string fixed = plan.errorNumber == 61 ? kDiskFullMessage : kAccessMessage;
+  if (name.empty()) return fixed;
+  // zymbles names what failed: standard output, the folder's listing, the name it opened.
+  if (plan.failed == Operation::kFlush) return fixed + "zymbles: standard output: " + plan.reason + "\n";
+  const std::string path = plan.failed == Operation::kList                      ? "/home/user"
+                           : plan.failed == Operation::kOpen && plan.failAt == 1 ? "/home/user/zymble.dat"
+                                                                                : "/home/user/" + name;
+  return fixed + "zymbles: " + path + ": " + plan.reason + "\n";
 }
 
 std::string Describe(const std::string& what, const FaultPlan& plan) {
@@ -122,6 +124,7 @@ struct ProgramCase {
   const char* keys;
   int status;             // of the clean run
   const char* savedState;  // the first six bytes of the catalogue after the clean run
+  std::string damage = "";  // the line after the damage message of a clean run that ends with it
 };
 
 struct ProgramRun {
@@ -166,7 +169,7 @@ void SweepProgram(const ProgramCase& c) {
   EXPECT_FALSE(clean.escaped) << c.what;
   EXPECT_EQ(clean.outcome, RunOutcome::Exited(c.status)) << c.what;
   EXPECT_EQ(clean.catalogue.substr(0, 6), c.savedState) << c.what;
-  EXPECT_EQ(clean.messages, c.status == 0 ? "" : kDamageText) << c.what;
+  EXPECT_EQ(clean.messages, c.status == 0 ? "" : kDamageText + c.damage) << c.what;
   FaultPlan counting;
   RunProgram(c, &counting);
   EXPECT_GT(counting.operations, 2) << c.what;
@@ -184,7 +187,7 @@ void SweepProgram(const ProgramCase& c) {
           << run.catalogue.substr(0, kRecordLength);
       if (SameEnd(run, clean)) continue;
       EXPECT_EQ(run.outcome, RunOutcome::Exited(1)) << where;
-      EXPECT_EQ(run.messages, ExpectedMessage(plan)) << where;
+      EXPECT_EQ(run.messages, ExpectedMessage(plan, c.name)) << where;
       // A fault before the save, or in it, leaves the saved state as it was: a display
       // that could not be written, a torn header.
       if (!WrittenBeforeTheFault(plan)) {
@@ -207,7 +210,8 @@ TEST(FaultSweep, EveryFaultInARunEndsAsTheCleanRunOrWithStatusOneAndItsMessage) 
       {"random", "ZYMBLE.DAT", CatalogueImage(5, kRandom, NumberedEntries(10)), "", "", 0, "00 7 2"},
       {"menu, saved with 4", "zymble.dat", three, "/S", "Z24", 0, "00 3 1"},
       {"menu, left with 5", "zymble.dat", three, "/S", "Z5", 0, "00 2 0"},
-      {"damaged", "zymble.dat", HeaderWithState("00 9 0") + three.substr(kRecordLength), "", "", 1, "00 9 0"},
+      {"damaged", "zymble.dat", HeaderWithState("00 9 0") + three.substr(kRecordLength), "", "", 1, "00 9 0",
+       "zymbles: /home/user/zymble.dat: the saved entry is 9, past the last one, 3\n"},
   };
   for (const ProgramCase& c : cases) SweepProgram(c);
 }

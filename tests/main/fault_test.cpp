@@ -55,19 +55,29 @@ std::string Shown(int n) {
 
 const std::string kAccessMessage = expected::kNoAccess;
 
+// The folder as the run's own current folder names it, links resolved.
+std::string Canonical(const TempFolder& folder) { return fs::canonical(folder.Path()).string(); }
+
 TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
   const struct {
     const char* what;
     std::function<void(const TempFolder&)> make;
+    const char* name;  // the name the reason line gives, with the system's reason
+    const char* reason;
   } cases[] = {
-      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }},
-      {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }},
-      {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); }},
-      {"link to a device", [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.File("zymble.dat")); }},
-      {"link to a folder", [](const TempFolder& f) {
+      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }, "zymble.dat", "Is a directory"},
+      {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }, "zymble.dat",
+       "Not a regular file"},
+      {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); },
+       "zymble.dat", "No such file or directory"},
+      {"link to a device", [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.File("zymble.dat")); },
+       "zymble.dat", "Not a regular file"},
+      {"link to a folder",
+       [](const TempFolder& f) {
          fs::create_directory(f.File("sub"));
          fs::create_symlink(f.File("sub"), f.File("ZYMBLE.DAT"));
-       }},
+       },
+       "ZYMBLE.DAT", "Is a directory"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -81,7 +91,7 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.code, 1) << c.what;
     EXPECT_EQ(outcome.out, "") << c.what;
-    EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
+    EXPECT_EQ(outcome.err, kAccessMessage + expected::ReasonLine(Canonical(folder) + "/" + c.name, c.reason)) << c.what;
     EXPECT_EQ(fs::status(folder.File("zymble.dat")).type(), before) << c.what;
     EXPECT_FALSE(fs::exists(folder.File("gone.dat"))) << c.what << ": nothing is created";
   }
@@ -108,15 +118,20 @@ TEST(Faults, CatalogueRemovedOrCutShortBetweenTwoRuns) {
     long keep;  // bytes left after the first run; -1 removes the file
     int code;
     std::string out, err;
+    std::string reason;  // after the path in the second line; empty: the folder holds no catalogue
   } cases[] = {
-      {"removed", -1, 1, "", kAccessMessage},
-      {"emptied", 0, 1, "", expected::kStateDamaged},
-      {"inside the header", 40, 1, "", expected::kStateDamaged},
-      {"one entry left", 3 * kRecordLength + 40, 1, "", expected::kStateDamaged},
-      {"trailing record gone", 4 * kRecordLength, 0, Shown(2), ""},
+      {"removed", -1, 1, "", kAccessMessage, ""},
+      {"emptied", 0, 1, "", expected::kStateDamaged, expected::kNoEntry},
+      {"inside the header", 40, 1, "", expected::kStateDamaged, expected::kNoEntry},
+      {"one entry left", 3 * kRecordLength + 40, 1, "", expected::kStateDamaged, "the saved entry is 2, past the last one, 1"},
+      {"trailing record gone", 4 * kRecordLength, 0, Shown(2), "", ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
+    const std::string path = Canonical(folder) + "/zymble.dat";
+    const std::string err = c.code == 0 ? ""
+                            : c.reason.empty() ? c.err + expected::NoCatalogueIn(Canonical(folder))
+                                               : c.err + expected::ReasonLine(path, c.reason);
     folder.Write("zymble.dat", image);
     ASSERT_EQ(RunZymbles(folder.Path(), {}).code, 0) << c.what;
     const std::string saved = folder.Read("zymble.dat");
@@ -128,7 +143,7 @@ TEST(Faults, CatalogueRemovedOrCutShortBetweenTwoRuns) {
     const Outcome outcome = RunZymbles(folder.Path(), {});
     EXPECT_EQ(outcome.code, c.code) << c.what;
     EXPECT_EQ(outcome.out, c.out) << c.what;
-    EXPECT_EQ(outcome.err, c.err) << c.what;
+    EXPECT_EQ(outcome.err, err) << c.what;
     if (c.keep < 0) {
       EXPECT_FALSE(fs::exists(folder.File("zymble.dat"))) << c.what << ": never created";
       continue;
@@ -171,7 +186,8 @@ TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
     const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.code, 1) << c.what;
-    EXPECT_EQ(outcome.err, kAccessMessage) << c.what;
+    EXPECT_EQ(outcome.err, kAccessMessage + expected::ReasonLine(Canonical(setup.folder) + "/zymble.dat", "Permission denied"))
+        << c.what;
     EXPECT_EQ(setup.folder.Read("zymble.dat"), Image()) << c.what;
     if (c.arguments.empty()) {
       EXPECT_EQ(outcome.out, c.outPart) << c.what;
@@ -189,7 +205,7 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     std::string message;
   } cases[] = {
       {"standard output closed", Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
-      {"/dev/full", Output::kFull, expected::Unexpected(" 61 ")},
+      {"/dev/full", Output::kFull, expected::Unexpected(" 61 ") + "zymbles: standard output: No space left on device\n"},
       {"broken pipe", Output::kBrokenPipe, ""},
   };
   for (const auto& c : cases) {

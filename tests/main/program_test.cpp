@@ -108,7 +108,7 @@ TEST(Main, MissingCatalogueGivesAccessMessage) {
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
   EXPECT_EQ(Main("", services), RunOutcome::Exited(1));
-  EXPECT_EQ(screen.messages, expected::kNoAccess);
+  EXPECT_EQ(screen.messages, expected::kNoAccess + expected::NoCatalogueIn("/home/user"));
   EXPECT_TRUE(files.ListNames(".").empty());
 }
 
@@ -128,7 +128,8 @@ TEST(Main, AFailureMessageContinuesWhereTheCursorStands) {
   EXPECT_EQ(run.Main(""), RunOutcome::Exited(1));
   EXPECT_EQ(run.screen.Row(2), "<-= An unexpected error has occured (code # 5 ).  Please send this");
   EXPECT_EQ(run.screen.Row(5), "Thank you.");
-  EXPECT_EQ(run.screen.cursorRow, 6);
+  EXPECT_EQ(run.screen.Row(6), "zymbles: /home/user/zymble.dat: Illegal function call");
+  EXPECT_EQ(run.screen.cursorRow, 7);
   EXPECT_EQ(run.screen.cursorColumn, 1);
   EXPECT_TRUE(run.screen.released);
 }

@@ -61,22 +61,27 @@ TEST(ZymblesRun, FailuresPrintTheirMessageOnStandardErrorWithStatusOne) {
     std::string image;  // empty: no catalogue at all
     std::string out;
     std::string err;
+    std::string reason;  // after the catalogue's path on the line that follows
   } cases[] = {
-      {"missing", "", "", expected::kNoAccess},
+      {"missing", "", "", expected::kNoAccess, ""},
       {"damaged state", testing::HeaderWithState("00 3 0") + std::string(3 * kRecordLength, 'x'), "",
-       expected::kStateDamaged},
-      {"empty file", "", "", expected::kStateDamaged},
-      {"byte 255 in the name", damagedName, "\n<-= ", expected::Unexpected(" 5 ")},
-      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", expected::Unexpected(" 5 ")},
+       expected::kStateDamaged, "the saved entry is 3, past the last one, 2"},
+      {"empty file", "", "", expected::kStateDamaged, expected::kNoEntry},
+      {"byte 255 in the name", damagedName, "\n<-= ", expected::Unexpected(" 5 "), "Illegal function call"},
+      {"byte 255 in the text", damagedText, "\n<-= Stee1ZYMBLE =->" + kBlanks15 + "\n", expected::Unexpected(" 5 "),
+       "Illegal function call"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     const bool present = std::string(c.what) != "missing";
     if (present) folder.Write("zymble.dat", c.image);
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {"/P"});
+    const std::string where = std::filesystem::canonical(folder.Path()).string();
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_EQ(result.out, c.out) << c.what;
-    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_EQ(result.err, c.err + (present ? expected::ReasonLine(where + "/zymble.dat", c.reason)
+                                           : expected::NoCatalogueIn(where)))
+        << c.what;
     if (present) {
       EXPECT_EQ(folder.Read("zymble.dat"), c.image) << c.what;
     } else {
@@ -122,7 +127,7 @@ TEST(ZymblesRun, PauseWaitsItsTimeOrEndsOnAKey) {
     const char* tail;
     const char* input;
     double atLeast, atMost;
-  } cases[] = {{"/p0", "", 0.9, 1.8}, {"/P9", "x", 0.0, 0.8}, {"/s /P", "5x", 0.0, 0.8}};
+  } cases[] = {{"/p0", "", 0.9, 1.8}, {"/P9", "x", 0.0, 0.8}, {"/s /P", "5x", 0.0, 0.8}, {"/s/p0", "5", 0.9, 1.8}};
   for (const auto& c : cases) {
     const auto start = Clock::now();
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {c.tail}, c.input);
@@ -141,6 +146,63 @@ TEST(ZymblesRun, PausePercentReportsDamageAfterTheRun) {
   EXPECT_EQ(result.out, EntryOutput("Stem1", "Entry number 1"));
   EXPECT_EQ(result.err, expected::kDamaged);
   EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 2 0");
+}
+
+TEST(ZymblesCommandLine, ACatalogueNamedByFileOrFolderFromAnotherFolderIsShownAndMovedOn) {
+  TempFolder notes, elsewhere;
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(6));
+  notes.Write("zymble.dat", image);
+  // The folder the run starts in has a catalogue of its own, which stays as it was.
+  elsewhere.Write("zymble.dat", image);
+  const std::string relative = "../" + std::filesystem::path(notes.Path()).filename().string();
+  const std::vector<std::string> commandLines[] = {
+      {notes.File("zymble.dat")}, {notes.Path()}, {relative}, {"./" + relative + "/zymble.dat"}, {"/p0", notes.Path() + "/"}};
+  int n = 1;
+  for (const auto& arguments : commandLines) {
+    const auto result = RunProgram(ZYMBLES_BIN, elsewhere.Path(), arguments);
+    EXPECT_EQ(result.status, 0) << arguments.back();
+    EXPECT_EQ(result.err, "") << arguments.back();
+    EXPECT_EQ(result.out, EntryOutput("Stem" + std::to_string(n), "Entry number " + std::to_string(n))) << arguments.back();
+    ++n;
+    EXPECT_EQ(notes.Read("zymble.dat").substr(0, 6), "00 " + std::to_string(n) + " 0") << arguments.back();
+  }
+  EXPECT_EQ(elsewhere.Read("zymble.dat"), image);
+  // A folder whose catalogue has another case, and a catalogue of any name.
+  TempFolder upper;
+  upper.Write("ZYMBLE.DAT", image);
+  upper.Write("cats.bin", image);
+  EXPECT_EQ(RunProgram(ZYMBLES_BIN, elsewhere.Path(), {upper.Path()}).out, EntryOutput("Stem1", "Entry number 1"));
+  EXPECT_EQ(upper.Read("ZYMBLE.DAT").substr(0, 6), "00 2 0");
+  EXPECT_EQ(RunProgram(ZYMBLES_BIN, elsewhere.Path(), {upper.File("cats.bin")}).out, EntryOutput("Stem1", "Entry number 1"));
+  EXPECT_EQ(upper.Read("cats.bin").substr(0, 6), "00 2 0");
+}
+
+TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
+  TempFolder folder;
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));
+  folder.Write("zymble.dat", image);
+  // "/share" holds "/S" and "/pics" holds "/P": read as switches they would open the menu or pause.
+  const std::string share = folder.File(".local/share/zymbles/zymble.dat");
+  const std::string pics = folder.File("var/pics");
+  for (const std::string& path : {share, pics, std::string("../no-such-folder/zymble.dat"), std::string("~/typo/share/zymble.dat")}) {
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {path}, "5");
+    EXPECT_EQ(result.status, 2) << path;
+    EXPECT_EQ(result.out, "") << path << ": no menu, no entry";
+    EXPECT_EQ(result.err, "zymbles: " + path + ": No such file or directory\n");
+    EXPECT_EQ(folder.Read("zymble.dat"), image) << path;
+  }
+  // The folder exists but holds no catalogue: the access message and where it was looked for.
+  std::filesystem::create_directories(folder.File("empty"));
+  const auto missing = RunProgram(ZYMBLES_BIN, folder.Path(), {"empty"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, expected::kNoAccess + expected::NoCatalogueIn(std::filesystem::canonical(folder.File("empty")).string()));
+  // Switch words keep their meaning: the menu opens on "/S" and on "/SETUP".
+  for (const std::string word : {"/S", "/SETUP", "/s/p"}) {
+    const auto menu = RunProgram(ZYMBLES_BIN, folder.Path(), {word}, "5");
+    EXPECT_EQ(menu.status, 0) << word;
+    EXPECT_NE(menu.out.find("Setup Menu"), std::string::npos) << word;
+  }
+  EXPECT_EQ(folder.Read("zymble.dat"), image);
 }
 
 TEST(ZymblesRun, RandomMethodStoresAnEntryOfTheCatalogue) {

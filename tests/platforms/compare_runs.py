@@ -58,6 +58,23 @@ def lf(text):
     return text.replace(b"\r\n", b"\n")
 
 
+def placeless(text, folder):
+    """The error text with the run's own folder, as either system names it, put as <folder>.
+
+    The line after a fixed message names the catalogue by its absolute path and gives the
+    system's own reason, which differ between the two copies and the two systems: the path is
+    compared without the folder, and the reason is left out.
+    """
+    real = os.path.realpath(folder)
+    for form in (real, "Z:" + real.replace("/", "\\")):
+        text = text.replace((form + "\\").encode(), b"<folder>/").replace(form.encode(), b"<folder>")
+    lines = text.split(b"\n")
+    for i, line in enumerate(lines):
+        if line.startswith(b"zymbles: <folder>") and b": " in line[len(b"zymbles: "):]:
+            lines[i] = line[:line.index(b": ", len(b"zymbles: ")) + 1]
+    return b"\n".join(lines)
+
+
 def folder_bytes(folder):
     files = {}
     for name in sorted(os.listdir(folder)):
@@ -121,7 +138,9 @@ class Comparison:
         self.check(what + ": status", native[0] == other[0], "native %r, other %r" % (native[0], other[0]))
         self.check(what + ": standard output", native[1] == lf(other[1]),
                    "native %r\nother  %r" % (native[1], other[1]))
-        self.check(what + ": standard error", native[2] == lf(other[2]),
+        native_err = placeless(native[2], self.native_dir)
+        other_err = placeless(lf(other[2]), self.other_dir)
+        self.check(what + ": standard error", native_err == other_err,
                    "native %r\nother  %r" % (native[2], other[2]))
         native_files = folder_bytes(self.native_dir)
         other_files = folder_bytes(self.other_dir)
@@ -169,7 +188,10 @@ def case_errors(c, quick):
     c.fresh_folders({})
     native = c.both("no catalogue", "zymbles", [])
     c.check("no catalogue: status 1", native[0] == 1, repr(native[0]))
-    c.check("no catalogue: the access message", native[2] == ACCESS_MESSAGE, repr(native[2]))
+    c.check("no catalogue: the access message and the folder",
+            placeless(native[2], c.native_dir) ==
+            ACCESS_MESSAGE + b'zymbles: no zymble.dat in <folder>; make one with "zymbledat build SOURCE"\n',
+            repr(native[2]))
     c.fresh_folders({"zymble.dat": b""})
     c.both("an empty catalogue", "zymbles", [])
     c.fresh_folders({"zymble.dat": demo_catalogue(c)[:200]})

@@ -167,21 +167,24 @@ TEST(SetupMenu, ErrorsPrintWhereTheCursorStands) {
     std::vector<std::pair<int, std::string>> rows;
   } cases[] = {
       // A damaged byte in the name of the entry shown: the message continues row 23 after
-      // "<-= "; its last two line breaks fall on row 25 and scroll the screen twice.
+      // "<-= "; its last three line breaks (the line on the catalogue and the reason is the
+      // last) fall on row 25 and scroll the screen three times.
       {"damaged name",
        [](Menu& m) {
          m.image[84 + 1] = '\xff';
          m.file->bytes = m.image;
        },
        "4",
-       {{21, "<-= An unexpected error has occured (code # 5 ).  Please send this"},
-        {24, "Thank you."},
-        {19, "Current Zymble # is  1  which is:"}}},
+       {{20, "<-= An unexpected error has occured (code # 5 ).  Please send this"},
+        {23, "Thank you."},
+        {24, "zymbles: /home/user/zymble.dat: Illegal function call"},
+        {18, "Current Zymble # is  1  which is:"}}},
       // A failed save on "4": the access message from row 25, each line scrolling the screen.
       {"read-only save", [](Menu& m) { m.file->writable = false; }, "z4",
-       {{21, "Unable to access ZYMBLE.DAT make sure it is in the same directory as"},
-        {24, "    ZYMBLES"},
-        {20, "Entry number 2"}}},
+       {{20, "Unable to access ZYMBLE.DAT make sure it is in the same directory as"},
+        {23, "    ZYMBLES"},
+        {24, "zymbles: /home/user/zymble.dat: Path/File access error"},
+        {19, "Entry number 2"}}},
   };
   for (const auto& c : cases) {
     Menu menu(1, 0, 3);

@@ -136,6 +136,8 @@ PathKind MemoryFileSystem::KindOf(std::string_view path) {
   throw RunError(errors::kFileNotFound, "No such file or directory");
 }
 
+std::string MemoryFileSystem::CurrentFolder() { return currentFolder; }
+
 std::string MemoryFileSystem::ReadWhole(std::string_view name) {
   Step(Operation::kReadWhole);
   const auto image = Find(std::string(name));

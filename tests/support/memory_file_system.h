@@ -30,6 +30,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<File> OpenLocked(std::string_view name) override;
   std::vector<std::string> ListNames(std::string_view folder) override;
   PathKind KindOf(std::string_view path) override;
+  std::string CurrentFolder() override;
   std::string ReadWhole(std::string_view name) override;
   std::string ReadStandardInput() override;
   void CreateWhole(std::string_view name, std::string_view bytes) override;
@@ -37,6 +38,7 @@ class MemoryFileSystem : public FileSystem {
   int failWritesWith = 0;  // when set, every write raises this error number
   FaultPlan* faults = nullptr;  // when set, counts every operation and fails the planned one
   std::string standardInput;
+  std::string currentFolder = "/home/user";  // the absolute name of the folder "." stands for
   std::set<std::string> folders;  // empty folders; a folder also stands wherever a file's name has it
   int replacements = 0;  // whole files made or replaced
 

@@ -53,7 +53,7 @@ void MemoryScreen::ViewportAndClear() {
 
 void MemoryScreen::Flush() {
   ++flushes;
-  if (failFlushWith != 0) throw RunError(failFlushWith);
+  if (failFlushWith != 0) throw RunError(failFlushWith, nullptr, FailedStream::kStandardOutput);
   if (faults != nullptr && faults->Fails(Operation::kFlush)) faults->Raise(FailedStream::kStandardOutput);
 }
 

@@ -1,0 +1,142 @@
+// Absolute names for the catalogue's place, and the reason line the trap adds to its message.
+#include "catalogue/catalogue_place.h"
+
+#include <vector>
+
+namespace zymbles {
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsAbsolute(std::string_view path) {
+  if (!path.empty() && IsSeparator(path[0])) return true;
+  // A Windows drive: "C:\" or "C:/".
+  const bool letter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path[1] == ':' && IsSeparator(path[2]);
+}
+
+// Drops "." parts and doubled or trailing separators; ".." is kept, as a symbolic link may
+// stand before it.
+std::string Tidy(std::string_view path) {
+  const char separator = path.find('/') == std::string_view::npos && path.find('\\') != std::string_view::npos ? '\\' : '/';
+  std::string root;
+  std::size_t at = 0;
+  if (IsAbsolute(path)) {
+    at = IsSeparator(path[0]) ? 1 : 3;
+    root = std::string(path.substr(0, at));
+  }
+  std::vector<std::string_view> parts;
+  while (at <= path.size()) {
+    std::size_t end = at;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::string_view part = path.substr(at, end - at);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    at = end + 1;
+  }
+  std::string tidy = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) tidy += separator;
+    tidy += parts[i];
+  }
+  return tidy.empty() ? "." : tidy;
+}
+
+// "zymbles: " and the path, cut at the front when it would leave no room for the rest.
+void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) {
+  message.Append("zymbles: ");
+  const std::size_t room = TrapMessage::kCapacity - std::string_view("zymbles: ").size() - rest;
+  if (path.size() > room) {
+    message.Append(kEllipsis);
+    path = path.substr(path.size() - (room - kEllipsis.size()));
+  }
+  message.Append(path);
+}
+
+}  // namespace
+
+void AppendReason(TrapMessage& message, const RunError& error) {
+  if (error.Reason() != nullptr) {
+    message.Append(error.Reason());
+  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
+    message.Append(kind->name);
+  } else {
+    message.Append("error ");
+    message.AppendNumber(error.Number());
+  }
+}
+
+std::string PathIn(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && !IsSeparator(path.back())) path += path.find('/') == std::string::npos && path.find('\\') != std::string::npos ? '\\' : '/';
+  return path + std::string(name);
+}
+
+std::string AbsolutePath(FileSystem& fileSystem, std::string_view path) {
+  if (IsAbsolute(path)) return Tidy(path);
+  std::string current;
+  try {
+    current = fileSystem.CurrentFolder();
+  } catch (const RunError&) {
+    // A current folder that was removed has no name: the path is told as it was given.
+    return Tidy(path);
+  }
+  return Tidy(path.empty() || path == "." ? std::string_view(current) : std::string_view(PathIn(current, path)));
+}
+
+TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
+  TrapMessage message;
+  // Room kept for the reason and the rest of the line.
+  constexpr std::size_t kReasonRoom = 160;
+  if (ClassOfError(error.Number()) == ErrorClass::kMemory) return message;
+  if (error.Stream() == FailedStream::kStandardOutput) {
+    // Only a full disk reaches the numbered message; the other failures of output have their own.
+    if (error.Number() != errors::kDiskFull || error.Reason() == nullptr) return message;
+    message.Append("zymbles: standard output: ");
+    AppendReason(message, error);
+  } else if (error.Stream() != FailedStream::kNone || !place.inUse || place.path.empty()) {
+    return message;
+  } else if (place.missing) {
+    message.Append("zymbles: no ");
+    message.Append(kCatalogueName);
+    message.Append(" in ");
+    const std::size_t room = TrapMessage::kCapacity - kReasonRoom;
+    std::string_view folder = place.folder;
+    if (folder.size() > room) {
+      message.Append(kEllipsis);
+      folder = folder.substr(folder.size() - (room - kEllipsis.size()));
+    }
+    message.Append(folder);
+    message.Append("; make one with \"zymbledat build SOURCE\"");
+  } else {
+    AppendPlace(message, place.path, kReasonRoom);
+    message.Append(": ");
+    AppendReason(message, error);
+  }
+  message.Append("\n");
+  return message;
+}
+
+TrapMessage DamageLine(const CataloguePlace& place) {
+  TrapMessage message;
+  if (!place.inUse || !place.stateRead) return message;
+  AppendPlace(message, place.path, 160);
+  const HeaderState state = place.state;
+  if (state.method < kIncrementing || state.method > kRandom) {
+    message.Append(": the saved method is ");
+    message.AppendNumber(state.method);
+    message.Append(", not 0, 1 or 2");
+  } else if (place.entryCount < 1) {
+    message.Append(": it holds no entry (a catalogue is at least 3 records of 84 bytes)");
+  } else {
+    message.Append(": the saved entry is ");
+    message.AppendNumber(state.currentEntry);
+    message.Append(state.currentEntry < 1 ? ", before the first one, 1" : ", past the last one, ");
+    if (state.currentEntry >= 1) message.AppendNumber(place.entryCount);
+  }
+  message.Append("\n");
+  return message;
+}
+
+}  // namespace zymbles
