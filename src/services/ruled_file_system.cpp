@@ -137,6 +137,15 @@ FolderAndBase Split(const std::string& path, std::string_view separators) {
   return {path.substr(0, end + 1), path.substr(end + 1)};
 }
 
+// The folder a path's prefix names, as ListNames takes it: "dir" for "dir/", "/" for "/",
+// "C:." for "C:" (the current folder of that drive), "." for none.
+std::string FolderToList(const std::string& prefix) {
+  if (prefix.empty()) return ".";
+  if (prefix.back() == ':') return prefix + ".";
+  if (prefix.size() == 1) return prefix;
+  return prefix.substr(0, prefix.size() - 1);
+}
+
 constexpr std::string_view kTemporaryMark = ".new-";
 constexpr std::size_t kTemporaryLetters = 6;
 
@@ -166,7 +175,7 @@ std::string TemporaryName(const FolderAndBase& target, std::uint64_t unique) {
 // effort: a failure here never stops the replacement.
 void RemoveStaleTemporaries(FilePrimitives& primitives, const FolderAndBase& target) {
   std::unique_ptr<SystemFolder> folder;
-  const std::string folderName = target.prefix.empty() ? "." : target.prefix + ".";
+  const std::string folderName = FolderToList(target.prefix);
   if (!Retried([&] { return primitives.OpenFolder(folderName, folder); }).Done()) return;
   std::vector<std::string> stale;
   for (;;) {
