@@ -27,7 +27,9 @@ std::string Utf8(const fs::path& path) {
 
 class WindowsFolder : public ::testing::Test {
  protected:
-  WindowsFolder() : folder_(fs::temp_directory_path() / ("zymbles-test-" + std::to_string(GetCurrentProcessId()))) {
+  WindowsFolder()
+      : folder_(fs::temp_directory_path() /
+                ("zymbles-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made_))) {
     fs::create_directories(folder_);
   }
   ~WindowsFolder() override {
@@ -47,18 +49,28 @@ class WindowsFolder : public ::testing::Test {
     for (const auto& item : fs::directory_iterator(folder_)) names.insert(Utf8(item.path().filename()));
     return names;
   }
-  // Opens a file as another program would, with these access rights and this sharing.
+  // A file opened as another program would, with these access rights and this sharing.
+  struct Held {
+    explicit Held(HANDLE opened) : handle(opened) {}
+    ~Held() {
+      if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    HANDLE handle;
+  };
   HANDLE HoldOpen(const std::string& name, DWORD access, DWORD sharing) const {
     return CreateFileW(File(name).wstring().c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 
+  static inline int made_ = 0;
   fs::path folder_;
 };
 
 TEST_F(WindowsFolder, ACatalogueHeldOpenSharingReadsOnlyIsReadAndRefusesTheWrite) {
   Write("zymble.dat", "old catalogue");
-  const HANDLE holder = HoldOpen("zymble.dat", GENERIC_READ, FILE_SHARE_READ);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Held holder{HoldOpen("zymble.dat", GENERIC_READ, FILE_SHARE_READ)};
+  ASSERT_NE(holder.handle, INVALID_HANDLE_VALUE);
   WindowsFileSystem files;
   auto file = files.OpenLocked(Utf8(File("zymble.dat")));
   EXPECT_EQ(file->Length(), 13u);
@@ -73,7 +85,6 @@ TEST_F(WindowsFolder, ACatalogueHeldOpenSharingReadsOnlyIsReadAndRefusesTheWrite
     EXPECT_STREQ(error.Reason(), "Device or resource busy");
   }
   file->Close();
-  CloseHandle(holder);
   EXPECT_EQ(Read("zymble.dat"), "old catalogue");
 }
 
@@ -83,13 +94,12 @@ TEST_F(WindowsFolder, AReplacementLeavesNoTemporaryRemovesACrashedBuildsAndKeeps
   Write(".zymble.dat.new-live01", "being written");
   Write(".other.dat.new-abc123", "another target's");
   // A live build has its temporary open, shared for deleting only.
-  const HANDLE live = HoldOpen(".zymble.dat.new-live01", GENERIC_WRITE, FILE_SHARE_DELETE);
-  ASSERT_NE(live, INVALID_HANDLE_VALUE);
+  Held live{HoldOpen(".zymble.dat.new-live01", GENERIC_WRITE, FILE_SHARE_DELETE)};
+  ASSERT_NE(live.handle, INVALID_HANDLE_VALUE);
   WindowsFileSystem files;
   auto file = files.OpenLocked(Utf8(File("zymble.dat")));
   file->ReplaceWhole("new catalogue");
   file->Close();
-  CloseHandle(live);
   EXPECT_EQ(Read("zymble.dat"), "new catalogue");
   EXPECT_EQ(Names(), (std::set<std::string>{".other.dat.new-abc123", ".zymble.dat.new-live01", "zymble.dat"}));
 
