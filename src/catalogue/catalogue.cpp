@@ -1,6 +1,9 @@
 // Loading, reading and saving the catalogue through its one record buffer.
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
+#include <array>
+
 #include "catalogue/find_catalogue.h"
 #include "errors/run_error.h"
 
@@ -27,9 +30,35 @@ Catalogue LoadCatalogue(FileSystem& fileSystem) {
   return LoadCatalogue(fileSystem, CatalogueName{}, place);
 }
 
+namespace {
+
+// FNV-1a over every byte past the header: a build that rewrote the entries in place changes it.
+std::uint64_t DigestOfRecords(File& file, std::uint64_t length) {
+  std::uint64_t digest = 0xCBF2'9CE4'8422'2325ull;
+  std::array<char, 64 * kRecordLength> chunk;
+  for (std::uint64_t offset = kRecordLength; offset < length; offset += chunk.size()) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), length - offset));
+    file.ReadAt(offset, chunk.data(), size);
+    for (std::size_t k = 0; k < size; ++k) {
+      digest = (digest ^ static_cast<unsigned char>(chunk[k])) * 0x100'0000'01B3ull;
+    }
+  }
+  return digest;
+}
+
+}  // namespace
+
+void UnlockCatalogue(Catalogue& catalogue) {
+  catalogue.unlockedLength = catalogue.file->Length();
+  catalogue.unlockedDigest = DigestOfRecords(*catalogue.file, catalogue.unlockedLength);
+  catalogue.file->Unlock();
+}
+
 bool RelockCatalogue(Catalogue& catalogue) {
   if (!catalogue.file->Relock()) return false;
-  catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
+  const std::uint64_t length = catalogue.file->Length();
+  if (length != catalogue.unlockedLength || DigestOfRecords(*catalogue.file, length) != catalogue.unlockedDigest) return false;
+  catalogue.entryCount = EntryCountForLength(length);
   catalogue.file->ReadAt(0, catalogue.loadedHeader.bytes.data(), kRecordLength);
   return true;
 }

@@ -18,6 +18,8 @@ struct Catalogue {
   Method method = kIncrementing;  // judged sound at load
   CatalogueRecord record;  // every read or write of the file goes through it
   CatalogueRecord loadedHeader;  // the header as read at load, put back when a save fails part-way
+  std::uint64_t unlockedLength = 0;   // the length, and a digest of all records
+  std::uint64_t unlockedDigest = 0;   // past the header, when the lock was given up
 };
 
 // Opens the catalogue (exclusively locked until it is closed), counts the entries and
@@ -26,9 +28,14 @@ struct Catalogue {
 Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
 // The current folder's catalogue.
 Catalogue LoadCatalogue(FileSystem& fileSystem);
-// Takes the lock again after File::Unlock: false when another catalogue took this one's
-// place meanwhile. Counts the entries and reads the header anew, as the one to put back
-// should the save fail.
+// Gives up the lock while the menu waits, noting first the length and what the records past
+// the header hold.
+void UnlockCatalogue(Catalogue& catalogue);
+// Takes the lock again after UnlockCatalogue: false when the catalogue changed meanwhile, that
+// is when another catalogue took this one's place, or its length or its entries are not what
+// they were (a build that rewrote it in place, as where it cannot rename, keeps the file's
+// identity). Only the header may have changed: a normal run beside the menu writes it. Reads
+// the header anew, as the one to put back should the save fail.
 bool RelockCatalogue(Catalogue& catalogue);
 // Reads entry n into catalogue.record.
 void ReadEntry(Catalogue& catalogue, int n);

@@ -19,7 +19,7 @@ namespace {
 
 // The menu holds the lock only to read the header and to save: others may run meanwhile.
 RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
-  catalogue.file->Unlock();
+  UnlockCatalogue(catalogue);
   const MenuDecision decision = RunSetupMenu(catalogue, services.console, services.keyboard);
   if (decision.save) {
     // Written only into the file the choice was made on, and only if it still has the entry.

@@ -1,7 +1,8 @@
 // Which numbered error a failed system call raises: errno to the error table.
-#include <cerrno>
-
 #include "posix/errno_mapping.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include "errors/error_numbers.h"
 
@@ -47,6 +48,31 @@ int ErrorNumberForErrno(int errnoValue) {
     default:
       return errors::kDeviceIoError;
   }
+}
+
+CallKind KindOfErrno(int errnoValue) {
+  switch (errnoValue) {
+    case 0:
+      return CallKind::kDone;
+    case EINTR:
+      return CallKind::kInterrupted;
+    case ENOENT:
+      return CallKind::kNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CallKind::kWriteRefused;
+    case EEXIST:
+      return CallKind::kExists;
+    case EWOULDBLOCK:
+      return CallKind::kBusy;
+    default:
+      return CallKind::kFailed;
+  }
+}
+
+CallResult ResultForErrno(int errnoValue) {
+  return {KindOfErrno(errnoValue), ErrorNumberForErrno(errnoValue), std::strerror(errnoValue)};
 }
 
 }  // namespace zymbles

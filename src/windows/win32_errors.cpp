@@ -58,6 +58,34 @@ Win32Failure FailureForWin32(unsigned long code) {
   }
 }
 
+CallKind KindOfWin32(unsigned long code) {
+  switch (code) {
+    case ERROR_SUCCESS:
+      return CallKind::kDone;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return CallKind::kNotFound;
+    // Another program holding the file open, sharing reading only, refuses writing as a
+    // read-only file does: the file can still be read.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+      return CallKind::kWriteRefused;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return CallKind::kExists;
+    case ERROR_LOCK_VIOLATION:
+      return CallKind::kBusy;
+    default:
+      return CallKind::kFailed;
+  }
+}
+
+CallResult ResultForWin32(unsigned long code) {
+  const Win32Failure failure = FailureForWin32(code);
+  return {KindOfWin32(code), failure.number, failure.reason};
+}
+
 void RaiseForWin32(unsigned long code) {
   const Win32Failure failure = FailureForWin32(code);
   throw RunError(failure.number, failure.reason);

@@ -1,20 +1,47 @@
-// The real file system on Windows: files shared for reading, writing and deleting, LockFileEx
-// for the lock, MoveFileExW for replacing; names in UTF-8, with \ or / between folders.
+// The real file system on Windows: the file rules over Win32 calls (files shared for reading,
+// writing and deleting, LockFileEx for the lock, renames); names in UTF-8, with \ or / between folders.
 #pragma once
 
-#include "services/file_system.h"
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/file_primitives.h"
+#include "services/ruled_file_system.h"
 
 namespace zymbles {
 
-class WindowsFileSystem : public FileSystem {
+// One Win32 call (or a few that belong together) per primitive, and nothing decided.
+class WindowsFilePrimitives : public FilePrimitives {
  public:
-  std::unique_ptr<File> OpenLocked(std::string_view name) override;
-  std::vector<std::string> ListNames(std::string_view folder) override;
-  PathKind KindOf(std::string_view path) override;
-  std::string CurrentFolder() override;
-  std::string ReadWhole(std::string_view name) override;
-  std::string ReadStandardInput() override;
-  void CreateWhole(std::string_view name, std::string_view bytes) override;
+  CallResult Open(const std::string& name, Access access, std::unique_ptr<SystemFile>& file) override;
+  CallResult CreateNew(const std::string& name, std::unique_ptr<SystemFile>& file) override;
+  SystemFile* StandardInput() override;
+  CallResult OpenFolder(const std::string& name, std::unique_ptr<SystemFolder>& folder) override;
+  CallResult KindOf(const std::string& name, PathKind& kind) override;
+  CallResult CurrentFolder(std::string& folder) override;
+  CallResult FinalName(const std::string& name, std::string& final) override;
+  CallResult IsSymbolicLink(const std::string& name, bool& link) override;
+  CallResult Remove(const std::string& name) override;
+  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
+                        std::uint32_t permissions) override;
+  std::uint32_t NewFilePermissions() override { return 0; }
+  std::string_view Separators() override { return "\\/:"; }
+  std::uint64_t UniqueNumber() override;
+  std::unique_ptr<EndingSignalsHold> HoldEndingSignals() override;
+
+ private:
+  std::unique_ptr<SystemFile> standardInput_;
+};
+
+// The primitives come first, so that they are made before the rules that use them.
+struct WindowsFilePrimitivesHolder {
+  WindowsFilePrimitives primitives;
+};
+
+class WindowsFileSystem : private WindowsFilePrimitivesHolder, public RuledFileSystem {
+ public:
+  WindowsFileSystem() : RuledFileSystem(primitives) {}
 };
 
 }  // namespace zymbles

@@ -156,6 +156,7 @@ class MeddlingKeyboard : public ScriptedKeyboard {
 TEST(Main, MenuWaitsUnlockedAndSavesOnlyIntoTheFileItRead) {
   const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(5));
   const std::string other = CatalogueImage(2, kDecrementing, NumberedEntries(5));
+  const std::string rebuilt = CatalogueImage(1, kIncrementing, {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}, {"E", "e"}});
   const struct {
     const char* what;
     const char* keys;
@@ -165,7 +166,13 @@ TEST(Main, MenuWaitsUnlockedAndSavesOnlyIntoTheFileItRead) {
   } cases[] = {
       {"left alone", "zz4", [](MemoryRun&) {}, true, "00 3 0"},
       {"header changed in place", "zz4", [](MemoryRun& r) { r.file->bytes.replace(0, 6, "00 5 1"); }, true, "00 3 0"},
-      {"cut, the entry kept", "zz4", [](MemoryRun& r) { r.file->bytes.resize(5 * kRecordLength); }, true, "00 3 0"},
+      // Any change past the header is a build's, in place as where it cannot rename (wine, FAT).
+      {"cut, the entry kept", "zz4", [](MemoryRun& r) { r.file->bytes.resize(5 * kRecordLength); }, false,
+       image.substr(0, 5 * kRecordLength)},
+      {"rebuilt in place", "zz4", [&](MemoryRun& r) { r.file->bytes = rebuilt; }, false, rebuilt},
+      {"one entry rewritten in place", "zz4",
+       [&](MemoryRun& r) { r.file->bytes.replace(5 * kRecordLength, kRecordLength, testing::EntryRecord("Other", "other")); },
+       false, image.substr(0, 5 * kRecordLength) + testing::EntryRecord("Other", "other") + image.substr(6 * kRecordLength)},
       {"cut below the entry", "zz4", [](MemoryRun& r) { r.file->bytes.resize(4 * kRecordLength); }, false,
        image.substr(0, 4 * kRecordLength)},
       {"replaced", "z4", [&](MemoryRun& r) { r.files.Add("zymble.dat", other); }, false, other},

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "errors/run_error.h"
+#include "support/catalogue_images.h"
 #include "support/run_program.h"
 
 namespace zymbles {
@@ -192,6 +193,52 @@ long OpenWhileReplaced(int replacements) {
     if (fd >= 0) close(fd);
   }
   return opened.get();
+}
+
+// A source of n entries, one a line.
+std::string SourceOf(int entries) {
+  std::string text;
+  for (int k = 1; k <= entries; ++k) text += "Stem" + std::to_string(k) + "\tEntry number " + std::to_string(k) + "\n";
+  return text;
+}
+
+TEST(ZymbledatBuildFaults, ABuildStoppedByTheFileSizeLimitLeavesTheOldCatalogueAndNoTemporary) {
+  TempFolder folder;
+  const std::string old = testing::CatalogueImage(2, 0, testing::NumberedEntries(3));
+  folder.Write("zymble.dat", old);
+  folder.Write("src.txt", SourceOf(300));  // some 25 kB of catalogue, past the limit
+  // The limit in blocks of 512 or 1024 bytes, as the shell counts them; SIGXFSZ ignored, so
+  // the write fails with EFBIG instead of ending the program.
+  testing::Launch launch;
+  launch.program = "/bin/sh";
+  launch.arguments = {"-c", "ulimit -f 8 && trap '' XFSZ && exec \"$0\" build src.txt", ZYMBLEDAT_BIN};
+  const testing::Outcome outcome = testing::Run(folder.Path(), launch);
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.err, "zymbledat: zymble.dat: File too large; nothing written\n");
+  EXPECT_EQ(folder.Read("zymble.dat"), old);
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"src.txt", "zymble.dat"}));
+}
+
+TEST(ZymbledatBuildFaults, ABuildRemovesTheTemporariesACrashedOneLeftButNotALiveOnesNorOthers) {
+  TempFolder folder;
+  folder.Write("zymble.dat", testing::CatalogueImage(2, 0, testing::NumberedEntries(3)));
+  folder.Write("src.txt", SourceOf(4));
+  const std::set<std::string> kept{".zymble.dat.new-live01", ".zymble.dat.new-abc12", ".other.dat.new-abc123",
+                                   "zymble.dat.new-abc123"};
+  for (const std::string& name : kept) folder.Write(name, "x");
+  folder.Write(".zymble.dat.new-abc123", "left by a crash");
+  folder.Write(".zymble.dat.new-XYZ789", "left by a crash");
+  // A live build holds its temporary's lock while it exists.
+  const int live = open(folder.File(".zymble.dat.new-live01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  const testing::RunResult result = testing::RunProgram(ZYMBLEDAT_BIN, folder.Path(), {"build", "src.txt"});
+  close(live);
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::set<std::string> expected = kept;
+  expected.insert({"src.txt", "zymble.dat"});
+  EXPECT_EQ(NamesIn(folder.Path()), expected);
 }
 
 TEST(PosixFileSystem, OpenLockedFollowsAReplacedNameSevenTimesAndThenReportsAFailure) {
