@@ -377,15 +377,15 @@ class LeavingWithoutSaving(TerminalCase):
 
 
 class SmallTerminal(TerminalCase):
-    def test_menu_refuses_a_terminal_below_80_by_25(self):
-        for columns, rows in [(60, 20), (79, 25), (80, 24)]:
+    def test_menu_refuses_a_terminal_below_80_by_24(self):
+        for columns, rows in [(60, 20), (79, 25), (80, 23)]:
             with self.subTest(size="%dx%d" % (columns, rows)):
                 t = self.start(columns, rows)
                 t.type_line('echo before; "$Z" /S; finish $?')
                 status, above = t.wait_for_end()
                 self.assertEqual(status, 1)
                 joined = "\n".join(t.screen(joined=True))
-                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 25 (this one is %d x %d)"
+                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 24 (this one is %d x %d)"
                               % (columns, rows), joined)
                 self.assertIn("before", above, "nothing was cleared")
                 self.assertNotIn("Setup Menu", joined)
