@@ -19,6 +19,10 @@ std::string Decimal(int value) { return TextForm(value).substr(1); }
 
 }  // namespace
 
+PosixConsole::PosixConsole(int displayFd, int messageFd)
+    : displayFd_(displayFd), messageFd_(messageFd),
+      charset_(isatty(displayFd) == 1 ? LocaleCharset() : TerminalCharset::kUtf8) {}
+
 void PosixConsole::Locate(int row, int column) {
   buffer_ += "\x1b[" + Decimal(row) + ';' + Decimal(column) + 'H';
 }
@@ -31,6 +35,7 @@ void PosixConsole::ViewportAndClear() {
 
 void PosixConsole::Flush() {
   if (buffer_.empty()) return;
+  EncodeForTerminal(buffer_, charset_);
   const bool written = WriteAll(displayFd_, buffer_);
   const int failure = errno;
   buffer_.clear();
@@ -43,6 +48,7 @@ void PosixConsole::Flush() {
 
 void PosixConsole::Message(std::string_view text) {
   if (!buffer_.empty()) {
+    EncodeForTerminal(buffer_, charset_);
     WriteAll(displayFd_, buffer_);
     buffer_.clear();
   }
@@ -56,6 +62,7 @@ void PosixConsole::Release() {
     viewportSet_ = false;
   }
   if (!buffer_.empty()) {
+    EncodeForTerminal(buffer_, charset_);
     WriteAll(displayFd_, buffer_);
     buffer_.clear();
   }

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "services/console.h"
+#include "services/terminal_charset.h"
 
 namespace zymbles {
 
 // A display that cannot be written raises a RunError naming standard output, with strerror's
 // words as its reason; a broken pipe (SIGPIPE ignored) raises one without a reason.
+// A display that is a terminal gets its text in the locale's character set; others UTF-8.
 class PosixConsole : public Console {
  public:
-  explicit PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
+  explicit PosixConsole(int displayFd = 1, int messageFd = 2);
 
   void Print(std::string_view text) override { buffer_ += text; }
   void Locate(int row, int column) override;
@@ -27,6 +29,7 @@ class PosixConsole : public Console {
   int messageFd_;
   std::string buffer_;
   bool viewportSet_ = false;
+  TerminalCharset charset_;
 };
 
 }  // namespace zymbles
