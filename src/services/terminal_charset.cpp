@@ -9,23 +9,34 @@ namespace zymbles {
 namespace {
 
 // The code set as the C library compares them: letters and digits only, in lower case, and
-// "iso" before one of digits only ("8859-1" is "iso88591").
-std::string NormalCodeSet(std::string_view codeSet) {
-  std::string normal;
-  bool digitsOnly = true;
-  for (const char c : codeSet) {
-    if (c >= 'A' && c <= 'Z') {
-      normal += static_cast<char>(c - 'A' + 'a');
-      digitsOnly = false;
-    } else if (c >= 'a' && c <= 'z') {
-      normal += c;
-      digitsOnly = false;
-    } else if (c >= '0' && c <= '9') {
-      normal += c;
+// "iso" before one of digits only ("8859-1" is "iso88591"). Kept in place: this runs on every
+// start. A name too long for any set known here comes back empty.
+struct NormalCodeSet {
+  explicit NormalCodeSet(std::string_view codeSet) {
+    bool digitsOnly = true;
+    for (const char c : codeSet) {
+      const bool digit = c >= '0' && c <= '9';
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!digit && !letter) continue;
+      if (length == sizeof text) {
+        length = 0;
+        return;
+      }
+      text[length++] = letter ? static_cast<char>(c | 0x20) : c;
+      digitsOnly = digitsOnly && digit;
     }
+    isoPrefix = digitsOnly && length > 0;
   }
-  return digitsOnly && !normal.empty() ? "iso" + normal : normal;
-}
+  bool Is(std::string_view name) const {
+    if (isoPrefix) return name.size() == length + 3 && name.substr(0, 3) == "iso" && name.substr(3) == View();
+    return name == View();
+  }
+  std::string_view View() const { return {text, length}; }
+
+  char text[12] = {};
+  std::size_t length = 0;
+  bool isoPrefix = false;
+};
 
 // The ISO-8859-15 code of a character beyond ASCII, or -1.
 int Latin9Code(char32_t c) {
@@ -67,11 +78,11 @@ TerminalCharset CharsetOfLocale(std::string_view locale) {
   if (dot == std::string_view::npos) return TerminalCharset::kAscii;
   std::string_view codeSet = locale.substr(dot + 1);
   codeSet = codeSet.substr(0, codeSet.find('@'));
-  const std::string normal = NormalCodeSet(codeSet);
-  if (normal == "utf8") return TerminalCharset::kUtf8;
-  if (normal == "iso88591" || normal == "latin1") return TerminalCharset::kLatin1;
-  if (normal == "iso885915" || normal == "latin9") return TerminalCharset::kLatin9;
-  if (normal == "cp437" || normal == "ibm437") return TerminalCharset::kCp437;
+  const NormalCodeSet normal(codeSet);
+  if (normal.Is("utf8")) return TerminalCharset::kUtf8;
+  if (normal.Is("iso88591") || normal.Is("latin1")) return TerminalCharset::kLatin1;
+  if (normal.Is("iso885915") || normal.Is("latin9")) return TerminalCharset::kLatin9;
+  if (normal.Is("cp437") || normal.Is("ibm437")) return TerminalCharset::kCp437;
   return TerminalCharset::kAscii;
 }
 
