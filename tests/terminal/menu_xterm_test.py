@@ -20,7 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from menu_tmux_test import (DEADLINE_SECONDS, POLL_SECONDS, SHELL_RC, catalogue_bytes, menu_rows,  # noqa: E402
-                            numbered_entries, shown_in_ascii, shown_in_utf8, text_form)
+                            numbered_entries, shown_in_ascii, shown_in_utf8, size_request_rows, text_form)
 
 ZYMBLES = ""
 DISPLAY = None
@@ -104,6 +104,11 @@ class XTerm:
             if time.monotonic() > deadline:
                 raise AssertionError("%s did not appear within %d s" % (what, DEADLINE_SECONDS))
             time.sleep(POLL_SECONDS)
+
+    def resize(self, columns, rows):
+        """Resizes the window by character cells, as dragging its corner would."""
+        self.xdotool("windowsize", "--usehints", self.window, str(columns), str(rows))
+        self.rows = rows
 
     def type_line(self, text):
         self.xdotool("type", "--delay", "10", text)
@@ -194,6 +199,32 @@ class MenuInXTerm(unittest.TestCase):
                     flags = set(re.split(r"[\s;]+", f.read()))
                 self.assertLessEqual({"icanon", "echo"}, flags)
                 self.doCleanups()
+
+
+class ResizeInXTerm(unittest.TestCase):
+    """The window's resize alone redraws: the keyboard reports SIGWINCH."""
+
+    def test_a_resize_and_back_shows_the_menu_a_fresh_run_shows(self):
+        folder = tempfile.mkdtemp(prefix="zx")
+        self.addCleanup(shutil.rmtree, folder, True)
+        entries = numbered_entries(12)
+        with open(os.path.join(folder, "zymble.dat"), "wb") as f:
+            f.write(catalogue_bytes(1, 0, entries))
+        t = XTerm(folder, 80, 25, ["LC_ALL=C.UTF-8"])
+        self.addCleanup(t.close)
+        t.type_line('"$Z" /S; finish $?')
+        t.literal("z3")
+        t.wait_for(lambda lines: lines == menu_rows(2, 2, entries), "entry 2, method 3")
+        t.resize(60, 18)
+        t.wait_for(lambda lines: lines == size_request_rows(60, 18), "the request for a larger terminal")
+        t.resize(80, 25)
+        t.wait_for(lambda lines: lines == menu_rows(2, 2, entries), "the whole menu as a fresh one shows it")
+        t.resize(80, 24)
+        t.wait_for(lambda lines: lines == menu_rows(2, 2, entries)[1:], "the menu one row higher")
+        t.literal("z5")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assertEqual(above, menu_rows(3, 2, entries, "Aborted.")[3:])
 
 
 def main():
