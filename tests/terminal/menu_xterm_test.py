@@ -51,8 +51,17 @@ class Display:
         self.name = ":" + told.decode().strip()
 
     def close(self):
-        self.process.kill()
-        self.process.wait(DEADLINE_SECONDS)
+        stop(self.process)
+
+
+def stop(process):
+    """Ends a process the test started, letting it clean up (Xvfb removes its lock and socket)."""
+    process.terminate()
+    try:
+        process.wait(DEADLINE_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(DEADLINE_SECONDS)
 
 
 class XTerm:
@@ -92,8 +101,7 @@ class XTerm:
         return found.split()[0] if status == 0 and found.split() else None
 
     def close(self):
-        self.process.kill()
-        self.process.wait(DEADLINE_SECONDS)
+        stop(self.process)
 
     def poll(self, attempt, what):
         deadline = time.monotonic() + DEADLINE_SECONDS
