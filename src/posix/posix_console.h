@@ -2,6 +2,7 @@
 // standard error for messages.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "services/console.h"
@@ -14,7 +15,7 @@ namespace zymbles {
 // A display that is a terminal gets its text in the locale's character set; others UTF-8.
 class PosixConsole : public Console {
  public:
-  explicit PosixConsole(int displayFd = 1, int messageFd = 2);
+  explicit PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
 
   void Print(std::string_view text) override { buffer_ += text; }
   void Locate(int row, int column) override;
@@ -29,7 +30,9 @@ class PosixConsole : public Console {
   int messageFd_;
   std::string buffer_;
   bool viewportSet_ = false;
-  TerminalCharset charset_;
+  // Looked up the first time text beyond ASCII is written: most runs never need it.
+  std::optional<TerminalCharset> charset_;
+  void EncodeBuffer();
 };
 
 }  // namespace zymbles
