@@ -75,7 +75,8 @@ int CodeIn(TerminalCharset charset, char32_t c) {
 TerminalCharset CharsetOfLocale(std::string_view locale) {
   if (locale == "C" || locale == "POSIX") return TerminalCharset::kAscii;
   const std::size_t dot = locale.find('.');
-  if (dot == std::string_view::npos) return TerminalCharset::kAscii;
+  // macOS sets LC_CTYPE to the bare "UTF-8", and sends it along over ssh.
+  if (dot == std::string_view::npos) return NormalCodeSet(locale).Is("utf8") ? TerminalCharset::kUtf8 : TerminalCharset::kAscii;
   std::string_view codeSet = locale.substr(dot + 1);
   codeSet = codeSet.substr(0, codeSet.find('@'));
   const NormalCodeSet normal(codeSet);

@@ -15,8 +15,8 @@ enum class TerminalCharset {
 };
 
 // The character set of a locale name ("language[_territory][.codeset][@modifier]", "C",
-// "POSIX"). A name without a code set, or with one not known here, is taken as ASCII, which
-// every terminal shows one column a character.
+// "POSIX", or the bare "UTF-8" of macOS). A name without a code set, or with one not known
+// here, is taken as ASCII, which every terminal shows one column a character.
 TerminalCharset CharsetOfLocale(std::string_view locale);
 
 // The character set of the locale the C library would take from the environment: the first

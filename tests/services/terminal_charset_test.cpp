@@ -31,6 +31,8 @@ TEST(TerminalCharset, TheLocaleNameGivesTheCharacterSet) {
       {"en_US.IBM437", TerminalCharset::kCp437},
       {"ru_RU.KOI8-R", TerminalCharset::kAscii},  // a code set not known here
       {"en_US", TerminalCharset::kAscii},         // no code set named
+      {"UTF-8", TerminalCharset::kUtf8},          // macOS's LC_CTYPE
+      {"de_DE@euro", TerminalCharset::kAscii},
       {"C.UTF-16", TerminalCharset::kAscii},
   };
   for (const auto& c : cases) EXPECT_EQ(CharsetOfLocale(c.locale), c.charset) << c.locale;
