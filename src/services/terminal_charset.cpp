@@ -9,8 +9,9 @@ namespace zymbles {
 namespace {
 
 // The code set as the C library compares them: letters and digits only, in lower case, and
-// "iso" before one of digits only ("8859-1" is "iso88591"). Kept in place: this runs on every
-// start. A name too long for any set known here comes back empty.
+// "iso" before one of digits only ("8859-1" is "iso88591"). Kept in place, since it may run
+// while a message is written after memory ran out. A name too long for any set known here
+// comes back empty.
 struct NormalCodeSet {
   explicit NormalCodeSet(std::string_view codeSet) {
     bool digitsOnly = true;
