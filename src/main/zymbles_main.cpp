@@ -4,6 +4,7 @@
 #include "errors/run_outcome.h"
 #include "main/information.h"
 #include "main/program.h"
+#include "screens/setup_menu.h"
 #include "services/console.h"
 #ifdef _WIN32
 #include "windows/system_services.h"
@@ -13,11 +14,12 @@
 
 namespace {
 
-// The menu fills an 80 x 25 screen; on a smaller terminal it would be drawn out of place.
+// The menu fills an 80 x 25 screen (80 x 24 drawn one row higher); on a smaller terminal it
+// would be drawn out of place.
 bool MenuFitsTheTerminal() {
   const auto size = zymbles::DisplaySize();
-  if (!size || (size->columns >= zymbles::kScreenColumns && size->rows >= zymbles::kScreenRows)) return true;
-  const std::string message = "zymbles: the setup menu needs a terminal of at least 80 x 25 (this one is " +
+  if (!size || zymbles::MenuFits(*size)) return true;
+  const std::string message = "zymbles: the setup menu needs a terminal of at least 80 x 24 (this one is " +
                               std::to_string(size->columns) + " x " + std::to_string(size->rows) + ")\n";
   zymbles::WriteToStandardError(message);
   return false;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,12 @@ std::string Decimal(int value) { return TextForm(value).substr(1); }
 
 }  // namespace
 
+void PosixConsole::EncodeBuffer() {
+  if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+  if (!charset_) charset_ = isatty(displayFd_) == 1 ? LocaleCharset() : TerminalCharset::kUtf8;
+  EncodeForTerminal(buffer_, *charset_);
+}
+
 void PosixConsole::Locate(int row, int column) {
   buffer_ += "\x1b[" + Decimal(row) + ';' + Decimal(column) + 'H';
 }
@@ -31,6 +38,7 @@ void PosixConsole::ViewportAndClear() {
 
 void PosixConsole::Flush() {
   if (buffer_.empty()) return;
+  EncodeBuffer();
   const bool written = WriteAll(displayFd_, buffer_);
   const int failure = errno;
   buffer_.clear();
@@ -43,6 +51,7 @@ void PosixConsole::Flush() {
 
 void PosixConsole::Message(std::string_view text) {
   if (!buffer_.empty()) {
+    EncodeBuffer();
     WriteAll(displayFd_, buffer_);
     buffer_.clear();
   }
@@ -56,6 +65,7 @@ void PosixConsole::Release() {
     viewportSet_ = false;
   }
   if (!buffer_.empty()) {
+    EncodeBuffer();
     WriteAll(displayFd_, buffer_);
     buffer_.clear();
   }

@@ -1,9 +1,12 @@
-// The setup menu on an in-memory 80 x 25 screen: the layout, each kind of key, the closing scroll.
+// The setup menu on an in-memory 80 x 25 screen: the layout, each kind of key, the closing scroll;
+// and on terminals of 80 x 24 and of sizes that change while it is open.
 #include "screens/setup_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,7 +34,8 @@ struct Menu {
   std::shared_ptr<MemoryFileImage> file;
   std::string image;
 
-  explicit Menu(int entry = 1, int method = 0, int count = 3) : image(CatalogueImage(entry, method, NumberedEntries(count))) {
+  explicit Menu(int entry = 1, int method = 0, int count = 3, std::optional<ScreenSize> terminal = std::nullopt)
+      : screen(terminal ? MemoryScreen(*terminal) : MemoryScreen()), image(CatalogueImage(entry, method, NumberedEntries(count))) {
     file = files.Add("zymble.dat", image);
   }
   RunOutcome Run(std::string_view keys) {
@@ -193,6 +197,154 @@ TEST(SetupMenu, ErrorsPrintWhereTheCursorStands) {
     EXPECT_EQ(menu.file->bytes, menu.image) << c.what;
     for (const auto& [row, text] : c.rows) EXPECT_EQ(menu.screen.Row(row), text) << c.what << ", row " << row;
   }
+}
+
+// Keys from a script on a terminal that may change its size before any event: with the
+// event kResized, as the keyboard reports a resize, or unannounced.
+class TerminalKeyboard : public ScriptedKeyboard {
+ public:
+  explicit TerminalKeyboard(MemoryScreen& screen) : screen_(screen) {}
+
+  // Keys, and sizes between them: "<60x18>" a resize with its event, "{60x18}" one the
+  // keyboard never reports, "~" a resume, "^L" Ctrl-L.
+  void Play(std::string_view script) {
+    while (!script.empty()) {
+      if (script[0] == '<' || script[0] == '{') {
+        const std::size_t end = script.find_first_of(">}");
+        const std::string size(script.substr(1, end - 1));
+        const std::size_t x = size.find('x');
+        resizes_.push_back({taken_ + events.size(), {std::stoi(size.substr(0, x)), std::stoi(size.substr(x + 1))}});
+        if (script[0] == '<') Push({KeyEvent::Kind::kResized, "", 0});
+        script.remove_prefix(end + 1);
+      } else if (script.substr(0, 1) == "~") {
+        Push({KeyEvent::Kind::kResumed, "", 0});
+        script.remove_prefix(1);
+      } else if (script.substr(0, 2) == "^L") {
+        Type("\x0c");
+        script.remove_prefix(2);
+      } else {
+        Type(script.substr(0, 1));
+        script.remove_prefix(1);
+      }
+    }
+  }
+
+  KeyEvent WaitKey() override {
+    // Each size takes effect once the events queued before it have been read.
+    while (!resizes_.empty() && resizes_.front().first == taken_) {
+      screen_.Resize(resizes_.front().second);
+      resizes_.pop_front();
+    }
+    ++taken_;
+    return ScriptedKeyboard::WaitKey();
+  }
+
+ private:
+  MemoryScreen& screen_;
+  std::deque<std::pair<std::size_t, ScreenSize>> resizes_;
+  std::size_t taken_ = 0;
+};
+
+// The menu run directly (no closing line), on a terminal of the given first size.
+struct MenuOnTerminal {
+  MemoryFileSystem files;
+  MemoryScreen screen;
+  TerminalKeyboard keyboard{screen};
+  MenuDecision decision;
+
+  MenuOnTerminal(ScreenSize terminal, std::string_view script, int count = 3) : screen(terminal) {
+    files.Add("zymble.dat", CatalogueImage(1, 0, NumberedEntries(count)));
+    Catalogue catalogue = LoadCatalogue(files);
+    keyboard.Play(script);
+    decision = RunSetupMenu(catalogue, screen, keyboard);
+  }
+};
+
+TEST(SetupMenu, OnTwentyFourRowsEveryRowStandsOneHigher) {
+  const MenuOnTerminal tall({80, 25}, "z2");
+  const MenuOnTerminal low({80, 24}, "z2");
+  EXPECT_EQ(tall.screen.Row(6), "<-= Setup Menu =->");
+  EXPECT_EQ(tall.screen.Row(24), "Entry number 2");
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(low.screen.Row(row), tall.screen.Row(row + 1)) << "row " << row;
+  EXPECT_EQ(low.screen.cursorRow, 24);
+  EXPECT_EQ(tall.screen.cursorRow, 25);
+
+  // Through the whole run: z moves the entry, 4 saves it, the closing line is on row 24.
+  Menu menu(1, 0, 3, ScreenSize{80, 24});
+  EXPECT_EQ(menu.Run("z24"), RunOutcome::Exited(0));
+  EXPECT_EQ(menu.file->bytes.substr(0, 6), "00 2 1");
+  EXPECT_EQ(menu.screen.Row(23), "Changes have been saved.");
+  EXPECT_EQ(menu.screen.Row(24), "");
+  for (int row = 1; row <= 22; ++row) EXPECT_EQ(menu.screen.Row(row), low.screen.Row(row + 1)) << "row " << row;
+  // Larger terminals keep the 25 rows of 80 x 25, the viewport included.
+  const MenuOnTerminal large({100, 40}, "z2");
+  EXPECT_EQ(large.screen.Text(), tall.screen.Text());
+}
+
+TEST(SetupMenu, ResizesAndCtrlLDrawTheWholeMenuAgain) {
+  const struct {
+    const char* script;
+    ScreenSize fresh;       // the terminal of the fresh menu the screen must equal at the end
+    const char* freshKeys;  // the keys that fresh menu is given
+  } cases[] = {
+      {"zz<60x18>za<80x25>z", {80, 25}, "zzz"},  // keys typed while too small change nothing
+      {"z<60x18>4<80x25>", {80, 25}, "z"},       // not even 4
+      {"z<79x25><80x25>a", {80, 25}, "za"},
+      {"z{60x18}z{80x25}^Lz", {80, 25}, "zz"},   // an unannounced shrink is found by the next key
+      {"z<60x18>{80x25}z", {80, 25}, "z"},       // typed blind: only the menu comes back
+      {"z{60x5}{80x25}^L", {80, 25}, "z"},       // lost rows: Ctrl-L redraws them
+      {"z{60x5}{80x25}~", {80, 25}, "z"},
+      {"z{60x5}<80x25>", {80, 25}, "z"},
+      {"z<80x24>2", {80, 24}, "z2"},
+      {"z{80x24}2", {80, 24}, "z2"},             // the key is taken, then the menu moves up
+      {"<80x24>z<80x25>", {80, 25}, "z"},
+      {"z<100x40>", {80, 25}, "z"},
+  };
+  for (const auto& c : cases) {
+    const MenuOnTerminal resized({80, 25}, c.script);
+    const MenuOnTerminal fresh(c.fresh, c.freshKeys);
+    EXPECT_EQ(resized.screen.Text(), fresh.screen.Text()) << c.script;
+    EXPECT_EQ(resized.decision.entry, fresh.decision.entry) << c.script;
+    EXPECT_EQ(resized.decision.method, fresh.decision.method) << c.script;
+    EXPECT_FALSE(resized.decision.save) << c.script;
+  }
+}
+
+TEST(SetupMenu, TooSmallATerminalShowsOneCentredLineAndTakesOnlyFive) {
+  const struct {
+    const char* script;  // ends in a key that must stay unread
+    int rows;            // the rows the screen keeps
+    int row;
+    std::string line;
+  } cases[] = {
+      {"<60x18>12z4^L5z", 18, 9, "   The setup menu needs 80 x 24; this terminal is 60 x 18"},
+      {"<79x30>12z4~5z", 25, 15, "            The setup menu needs 80 x 24; this terminal is 79 x 30"},
+      {"{80x23}z5z", 23, 12, "             The setup menu needs 80 x 24; this terminal is 80 x 23"},
+      {"<40x5>a5z", 5, 3, "The setup menu needs 80 x 24; this termi"},  // cut to the width: it never wraps
+  };
+  for (const auto& c : cases) {
+    const MenuOnTerminal menu({80, 25}, c.script);
+    EXPECT_FALSE(menu.decision.save) << c.script;
+    EXPECT_EQ(menu.decision.method, kIncrementing) << c.script;
+    EXPECT_EQ(menu.decision.entry, 1) << c.script;
+    EXPECT_EQ(menu.keyboard.events.size(), 1u) << c.script << ": 5 leaves";
+    std::string expected;
+    for (int row = 1; row <= c.rows; ++row) expected += (row == c.row ? c.line : "") + (row < c.rows ? "\n" : "");
+    EXPECT_EQ(menu.screen.Text(), expected) << c.script;
+    // The closing line then comes on the terminal's last row.
+    EXPECT_EQ(menu.screen.cursorRow, c.rows) << c.script;
+  }
+  // A signal leaves too, as "5" does.
+  MenuOnTerminal signalled({80, 25}, "");
+  signalled.keyboard.Play("<60x18>z");
+  signalled.keyboard.Push({KeyEvent::Kind::kSignal, "", 2});
+  signalled.keyboard.Type("4");
+  Catalogue catalogue = LoadCatalogue(signalled.files);
+  const MenuDecision decision = RunSetupMenu(catalogue, signalled.screen, signalled.keyboard);
+  EXPECT_EQ(decision.signal, 2);
+  EXPECT_FALSE(decision.save);
+  EXPECT_EQ(decision.entry, 1);
+  EXPECT_EQ(signalled.keyboard.events.size(), 1u);
 }
 
 }  // namespace

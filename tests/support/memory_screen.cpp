@@ -1,6 +1,8 @@
 // The in-memory screen: a character grid, a cursor, wrap at column 80, scrolling in the viewport.
 #include "support/memory_screen.h"
 
+#include <algorithm>
+
 #include "services/cp437.h"
 #include "errors/run_error.h"
 
@@ -8,6 +10,25 @@ namespace zymbles {
 
 MemoryScreen::MemoryScreen() {
   for (auto& row : cells_) row.fill(U' ');
+}
+
+MemoryScreen::MemoryScreen(ScreenSize terminal) : MemoryScreen() {
+  Resize(terminal);
+  viewportBottom_ = std::min(rows_, kScreenRows - 1);
+}
+
+void MemoryScreen::Resize(ScreenSize terminal) {
+  size = terminal;
+  rows_ = std::clamp(terminal.rows, 1, kScreenRows);
+  columns_ = std::clamp(terminal.columns, 1, kScreenColumns);
+  for (std::size_t row = 0; row < cells_.size(); ++row) {
+    for (std::size_t column = 0; column < cells_[row].size(); ++column) {
+      if (row >= static_cast<std::size_t>(rows_) || column >= static_cast<std::size_t>(columns_)) cells_[row][column] = U' ';
+    }
+  }
+  viewportBottom_ = rows_;
+  cursorRow = std::min(cursorRow, rows_);
+  cursorColumn = std::min(cursorColumn, columns_);
 }
 
 void MemoryScreen::LineBreak() {
@@ -27,7 +48,7 @@ void MemoryScreen::Put(char32_t c) {
     return;
   }
   cells_[static_cast<std::size_t>(cursorRow - 1)][static_cast<std::size_t>(cursorColumn - 1)] = c;
-  if (++cursorColumn > kScreenColumns) LineBreak();
+  if (++cursorColumn > columns_) LineBreak();
 }
 
 void MemoryScreen::Print(std::string_view text) {
@@ -40,13 +61,15 @@ void MemoryScreen::Print(std::string_view text) {
 }
 
 void MemoryScreen::Locate(int row, int column) {
-  cursorRow = row;
-  cursorColumn = column;
+  // A terminal keeps the cursor on its screen.
+  cursorRow = std::clamp(row, 1, rows_);
+  cursorColumn = std::clamp(column, 1, columns_);
 }
 
 void MemoryScreen::ViewportAndClear() {
   for (auto& row : cells_) row.fill(U' ');
-  viewportBottom_ = kScreenRows;
+  // Rows 1 to 25, which a shorter terminal takes as all its rows.
+  viewportBottom_ = std::min(kScreenRows, rows_);
   cursorRow = 1;
   cursorColumn = 1;
 }
@@ -74,7 +97,7 @@ std::string MemoryScreen::Row(int n) const {
 
 std::string MemoryScreen::Text() const {
   std::string text;
-  for (int row = 1; row <= kScreenRows; ++row) text += Row(row) + (row < kScreenRows ? "\n" : "");
+  for (int row = 1; row <= rows_; ++row) text += Row(row) + (row < rows_ ? "\n" : "");
   return text;
 }
 

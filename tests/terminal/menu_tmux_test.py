@@ -8,10 +8,12 @@ made here, runs bash in a pane of a given size, types into it and polls capture-
 expected screen appears. Exit status 77 (skipped) when tmux is not installed.
 """
 
+import fcntl
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -72,7 +74,16 @@ def numbered_entries(count):
     return entries
 
 
-def menu_rows(entry, method, entries, closing=""):
+def shown_in_utf8(codes):
+    return codes.decode("cp437")
+
+
+def shown_in_ascii(codes):
+    """Catalogue text on a terminal whose locale is ASCII: "?" for every character beyond it."""
+    return "".join(c if ord(c) < 128 else "?" for c in codes.decode("cp437"))
+
+
+def menu_rows(entry, method, entries, closing="", shown=shown_in_utf8):
     """The 25 rows of the menu's screen, trailing blanks removed, row 25 holding closing."""
     number = print_form(entry)
     stem, text = entries[entry - 1]
@@ -87,16 +98,24 @@ def menu_rows(entry, method, entries, closing=""):
     rows[15] = "  or use the 'A' or 'Z' keys to change current Zymble #"
     rows[19] = "Current method: " + METHOD_LABELS[method]
     rows[20] = "Current Zymble # is " + number + " which is:"
-    rows[22] = "<-= " + stem.decode("cp437").rstrip() + "ZYMBLE =->"
-    rows[23] = text.ljust(TEXT_LENGTH).decode("cp437")
+    rows[22] = "<-= " + shown(stem).rstrip() + "ZYMBLE =->"
+    rows[23] = shown(text.ljust(TEXT_LENGTH))
     rows[24] = closing
     return [row.rstrip() for row in rows]
+
+
+def size_request_rows(columns, rows):
+    """A terminal too small for the menu: one line in its middle, naming both sizes."""
+    line = "The setup menu needs 80 x 24; this terminal is %d x %d" % (columns, rows)
+    screen = [""] * rows
+    screen[(rows + 1) // 2 - 1] = (" " * max(0, (columns - len(line)) // 2) + line)[:columns].rstrip()
+    return screen
 
 
 class Terminal:
     """A tmux server of its own with one bash pane of the given size."""
 
-    def __init__(self, folder, columns, rows):
+    def __init__(self, folder, columns, rows, locale=("LC_ALL=C.UTF-8",)):
         self.folder = folder
         self.columns = columns
         self.rows = rows
@@ -105,7 +124,7 @@ class Terminal:
         with open(rc, "w") as f:
             f.write(SHELL_RC)
         shell = ["env", "-i", "PATH=" + os.environ.get("PATH", "/usr/bin:/bin"), "HOME=" + folder,
-                 "TERM=screen", "LC_ALL=C.UTF-8", "Z=" + ZYMBLES, "bash", "--noprofile", "--rcfile", rc, "-i"]
+                 "TERM=screen", *locale, "Z=" + ZYMBLES, "bash", "--noprofile", "--rcfile", rc, "-i"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(columns), "-y", str(rows),
                   "-c", folder, *shell, ";", "set", "-g", "status", "off")
         self.wait_for(lambda lines: lines[0] == "$", "the shell's prompt")
@@ -125,6 +144,24 @@ class Terminal:
     def type_line(self, text):
         self.tmux("send-keys", "-t", "t", "-l", text)
         self.tmux("send-keys", "-t", "t", "Enter")
+
+    def resize(self, columns, rows):
+        """Resizes the window and waits until its terminal has the size (tmux sets it a little later)."""
+        self.tmux("resize-window", "-t", "t", "-x", str(columns), "-y", str(rows))
+        self.columns = columns
+        self.rows = rows
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while self.tty_size() != (rows, columns):
+            if time.monotonic() > deadline:
+                raise AssertionError("the pane's terminal never became %d x %d" % (columns, rows))
+            time.sleep(POLL_SECONDS)
+
+    def tty_size(self):
+        fd = os.open(self.display("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            return struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ, b"\0" * 8))[:2]
+        finally:
+            os.close(fd)
 
     def keys(self, *names):
         self.tmux("send-keys", "-t", "t", *names)
@@ -189,15 +226,15 @@ class Terminal:
 class TerminalCase(unittest.TestCase):
     """One folder and one terminal a test."""
 
-    def start(self, columns=80, rows=25, entry=1, method=0, count=12):
+    def start(self, columns=80, rows=25, entry=1, method=0, count=12, entries=None, locale=("LC_ALL=C.UTF-8",)):
         self.folder = tempfile.mkdtemp(prefix="zt")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.entries = numbered_entries(count)
+        self.entries = entries or numbered_entries(count)
         self.catalogue = os.path.join(self.folder, "zymble.dat")
         self.original = catalogue_bytes(entry, method, self.entries)
         with open(self.catalogue, "wb") as f:
             f.write(self.original)
-        self.terminal = Terminal(self.folder, columns, rows)
+        self.terminal = Terminal(self.folder, columns, rows, locale)
         self.addCleanup(self.terminal.close)
         return self.terminal
 
@@ -210,10 +247,10 @@ class TerminalCase(unittest.TestCase):
         self.assertLessEqual({"icanon", "echo"}, flags, [f for f in flags if f.lstrip("-") in ("icanon", "echo")])
         self.assertEqual(self.terminal.scroll_region(), "0,%d" % (self.terminal.rows - 1))
 
-    def assert_closed_with(self, above, entry, method, closing):
-        """The closing line's break scrolled the menu's 25 rows up by one, in any terminal."""
-        expected = menu_rows(entry, method, self.entries, closing)
-        self.assertEqual(len(above), 23 if self.terminal.rows == 25 else 24, above)
+    def assert_closed_with(self, above, entry, method, closing, shown=shown_in_utf8):
+        """The closing line's break scrolled the menu's 25 rows (24 on 24) up by one, in any terminal."""
+        expected = menu_rows(entry, method, self.entries, closing, shown)
+        self.assertEqual(len(above), self.terminal.rows - 2 if self.terminal.rows <= 25 else 24, above)
         self.assertEqual(above, expected[25 - len(above):])
 
     def assert_file_unchanged(self):
@@ -377,20 +414,134 @@ class LeavingWithoutSaving(TerminalCase):
 
 
 class SmallTerminal(TerminalCase):
-    def test_menu_refuses_a_terminal_below_80_by_25(self):
-        for columns, rows in [(60, 20), (79, 25), (80, 24)]:
+    def test_menu_refuses_a_terminal_below_80_by_24(self):
+        for columns, rows in [(60, 20), (79, 25), (80, 23)]:
             with self.subTest(size="%dx%d" % (columns, rows)):
                 t = self.start(columns, rows)
                 t.type_line('echo before; "$Z" /S; finish $?')
                 status, above = t.wait_for_end()
                 self.assertEqual(status, 1)
                 joined = "\n".join(t.screen(joined=True))
-                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 25 (this one is %d x %d)"
+                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 24 (this one is %d x %d)"
                               % (columns, rows), joined)
                 self.assertIn("before", above, "nothing was cleared")
                 self.assertNotIn("Setup Menu", joined)
                 self.assert_file_unchanged()
                 self.doCleanups()
+
+
+class Resizes(TerminalCase):
+    def test_ctrl_l_after_a_resize_draws_the_request_and_then_the_whole_menu(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("z2")
+        t.wait_for_screen(menu_rows(2, 1, self.entries), "entry 2, method 2")
+        t.resize(60, 18)
+        t.keys("C-l")
+        t.wait_for(lambda lines: lines == size_request_rows(60, 18), "the request for a larger terminal")
+        # Typed blind: nothing but 5 is taken while the menu is not on the screen.
+        t.literal("z3a4")
+        t.keys("C-l")
+        t.resize(80, 25)
+        t.keys("C-l")
+        t.wait_for(lambda lines: lines == menu_rows(2, 1, self.entries), "the whole menu as a fresh one shows it")
+        t.literal("z")
+        t.wait_for(lambda lines: lines == menu_rows(3, 1, self.entries), "entry 3")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 3, 1, "Changes have been saved.")
+        self.assert_saved(3, 1)
+        self.assert_terminal_given_back()
+
+    def test_five_leaves_a_terminal_too_small_for_the_menu(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.resize(70, 30)
+        t.keys("C-l")
+        t.wait_for(lambda lines: lines == size_request_rows(70, 30), "the request for a larger terminal")
+        t.literal("5")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assertEqual(above[-1], "Aborted.")
+        self.assert_file_unchanged()
+        self.assert_terminal_given_back()
+
+
+class ResizeSignals(TerminalCase):
+    """The window's resize alone redraws: the keyboard reports SIGWINCH."""
+
+    def test_a_resize_and_back_shows_the_menu_a_fresh_run_shows(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("zz3")
+        t.wait_for_screen(menu_rows(3, 2, self.entries), "entry 3, method 3")
+        t.resize(60, 18)
+        t.wait_for(lambda lines: lines == size_request_rows(60, 18), "the request for a larger terminal")
+        t.resize(80, 25)
+        t.wait_for(lambda lines: lines == menu_rows(3, 2, self.entries), "the whole menu as a fresh one shows it")
+        t.resize(80, 24)
+        t.wait_for(lambda lines: lines == menu_rows(3, 2, self.entries)[1:], "the menu one row higher")
+        t.resize(100, 40)
+        t.wait_for(lambda lines: lines == menu_rows(3, 2, self.entries) + [""] * 15, "the menu in 100 x 40")
+        self.assertEqual(t.scroll_region(), "0,24")
+        t.literal("a")
+        t.wait_for(lambda lines: lines == menu_rows(2, 2, self.entries) + [""] * 15, "entry 2")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 2, 2, "Changes have been saved.")
+        self.assert_saved(2, 2)
+        self.assert_terminal_given_back()
+
+
+class TwentyFourRows(TerminalCase):
+    def test_first_screen_keys_and_save_in_80_by_24(self):
+        t = self.start(80, 24)
+        t.type_line('"$Z" /S; finish $?')
+        # Every row one higher: four blank rows above the title instead of five.
+        t.wait_for(lambda lines: lines == menu_rows(1, 0, self.entries)[1:], "the first screen, one row higher")
+        self.assertEqual(t.cursor(), "0,23")
+        self.assertEqual(t.scroll_region(), "0,23")
+        t.literal("z")
+        t.wait_for(lambda lines: lines == menu_rows(2, 0, self.entries)[1:], "entry 2")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 2, 0, "Changes have been saved.")
+        self.assert_saved(2, 0)
+        self.assert_terminal_given_back()
+
+
+class TerminalCharacterSet(TerminalCase):
+    def test_an_ascii_locale_gets_no_byte_above_127_and_keeps_the_rows(self):
+        entries = numbered_entries(12)
+        entries[2] = (b"Box\xc9\xcd\xbb", b"Entry three: \xc9\xcd\xcd\xbb \xba caf\x82 \xba \xc8\xcd\xcd\xbc \xb0\xb1\xb2")
+        t = self.start(entries=entries, locale=("LANG=C",))
+        received = os.path.join(self.folder, "received")
+        t.tmux("pipe-pane", "-t", "t", "cat > '%s'" % received)
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for(lambda lines: lines == menu_rows(1, 0, self.entries, shown=shown_in_ascii), "the first screen")
+        for key, entry in [("z", 2), ("z", 3), ("a", 2), ("z", 3)]:
+            t.literal(key)
+            t.wait_for(lambda lines: lines == menu_rows(entry, 0, self.entries, shown=shown_in_ascii),
+                       "entry %d in 25 rows, one column a character" % entry)
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 3, 0, "Changes have been saved.", shown_in_ascii)
+        self.assert_saved(3, 0)
+
+        def all_received():
+            with open(received, "rb") as f:
+                data = f.read()
+            return data if b"[end 0]" in data else None
+        data = t.wait_for(lambda lines: all_received(), "the pane's bytes up to the end")
+        self.assertIn(b"Box???ZYMBLE =->", data)
+        self.assertEqual([b for b in data if b > 127], [])
 
 
 class Pause(TerminalCase):
