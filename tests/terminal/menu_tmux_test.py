@@ -550,9 +550,10 @@ class Pause(TerminalCase):
             for line in lines:
                 match = re.fullmatch(r"\[took (\d+)\]", line)
                 if match:
-                    return int(match.group(1))
+                    return match
             return None
-        return self.terminal.wait_for(took, "the time the run took")
+        # The match, not the number, is what wait_for tests: a run of 0 ms has appeared too.
+        return int(self.terminal.wait_for(took, "the time the run took").group(1))
 
     def wait_for_key_mode(self):
         """Waits until the pause has set the key mode, while the program still runs."""
