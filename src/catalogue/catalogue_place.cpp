@@ -56,17 +56,6 @@ void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) 
 
 }  // namespace
 
-void AppendReason(TrapMessage& message, const RunError& error) {
-  if (error.Reason() != nullptr) {
-    message.Append(error.Reason());
-  } else if (const ErrorKind* kind = FindErrorKind(error.Number())) {
-    message.Append(kind->name);
-  } else {
-    message.Append("error ");
-    message.AppendNumber(error.Number());
-  }
-}
-
 std::string PathIn(std::string_view folder, std::string_view name) {
   std::string path(folder);
   if (!path.empty() && !IsSeparator(path.back())) path += path.find('/') == std::string::npos && path.find('\\') != std::string::npos ? '\\' : '/';
@@ -94,7 +83,7 @@ TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
     // Only a full disk reaches the numbered message; the other failures of output have their own.
     if (error.Number() != errors::kDiskFull || error.Reason() == nullptr) return message;
     message.Append("zymbles: standard output: ");
-    AppendReason(message, error);
+    AppendErrorText(message, error);
   } else if (error.Stream() != FailedStream::kNone || !place.inUse || place.path.empty()) {
     return message;
   } else if (place.missing) {
@@ -112,7 +101,7 @@ TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
   } else {
     AppendPlace(message, place.path, kReasonRoom);
     message.Append(": ");
-    AppendReason(message, error);
+    AppendErrorText(message, error);
   }
   message.Append("\n");
   return message;

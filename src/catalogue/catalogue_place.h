@@ -38,9 +38,6 @@ std::string AbsolutePath(FileSystem& fileSystem, std::string_view path);
 // name in folder, with one separator between.
 std::string PathIn(std::string_view folder, std::string_view name);
 
-// The reason for a failure: the system's words, else the name of the error's number, else the number.
-void AppendReason(TrapMessage& message, const RunError& error);
-
 // The line that follows the fixed message of a failure, or an empty text when there is
 // nothing to add: the catalogue (or standard output) and the reason. Needs no allocation.
 TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place);

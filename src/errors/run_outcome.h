@@ -5,6 +5,8 @@ namespace zymbles {
 
 // The exit status of every run and command that failed, whatever the failure.
 constexpr int kFailureStatus = 1;
+// The exit status of a command line that is refused before anything is opened.
+constexpr int kUsageStatus = 2;
 
 // A shell reports a program that a signal ended with this plus the signal's number; a platform
 // exits with that status when it cannot end the process by the signal itself.

@@ -17,7 +17,7 @@ std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\
 
 std::string ReasonOf(const RunError& error) {
   TrapMessage reason;
-  AppendReason(reason, error);
+  AppendErrorText(reason, error);
   return std::string(reason.Text());
 }
 

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "catalogue/catalogue_place.h"
+#include "errors/run_outcome.h"
 #include "services/file_system.h"
 
 namespace zymbles {
-
-// The status of a command line that is refused before anything is opened.
-constexpr int kUsageStatus = 2;
 
 struct Arguments {
   std::string commandTail;  // the switch words only, as CommandTail makes them
