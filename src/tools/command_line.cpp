@@ -113,7 +113,8 @@ ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
       name = "-o";
       value = argument.substr(2);
     }
-    if (parsed.command == Command::kBuild && name == "--fit" && !value) {
+    if (parsed.command == Command::kBuild && name == "--fit") {
+      if (value) throw UsageError("--fit takes no value");
       parsed.options.fit = true;
       continue;
     }

@@ -535,6 +535,8 @@ TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtD
        {}, ""},
       {{"list", "--entry=1"}, 2, "", "zymbledat: \"--entry\" is not a switch of list" + kUsageHint, {}, ""},
       {{"check", "-o", "x.dat"}, 2, "", "zymbledat: \"-o\" is not a switch of check" + kUsageHint, {}, ""},
+      {{"build", "--fit=yes", "src.txt"}, 2, "", "zymbledat: --fit takes no value" + kUsageHint, {}, ""},
+      {{"list", "--fit", "cat.dat"}, 2, "", "zymbledat: \"--fit\" is not a switch of list" + kUsageHint, {}, ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
