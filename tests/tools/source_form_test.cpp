@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_format.h"
+#include "services/cp437.h"
+#include "tools/catalogue_check.h"
+#include "tools/catalogue_image.h"
 #include "tools/source_form.h"
 
 namespace zymbles {
@@ -189,6 +192,34 @@ TEST(SourceFormFit, CountsItsChangesKeepsStemsThatBecameEqualAndStillRefusesWhat
   ASSERT_EQ(refused.problems.size(), 2u);
   EXPECT_EQ(refused.problems[0].message, "no TAB between the stem and the description");
   EXPECT_EQ(refused.problems[1].line, 2);
+}
+
+TEST(SourceFormFit, AnyTextFitsAndBuildsACatalogueThatChecksClean) {
+  // Every character of the first planes but the line and field breaks, 120 to a line: 20 for
+  // the stem, 100 for the description.
+  std::vector<char32_t> characters;
+  for (char32_t c = 1; c < 0x3400; ++c) {
+    if (c != U'\t' && c != U'\n' && c != U'\r' && (c < 0xD800 || c > 0xDFFF)) characters.push_back(c);
+  }
+  for (char32_t c = 0xFE00; c < 0x10000; ++c) characters.push_back(c);
+  for (char32_t c = 0x1F300; c < 0x1F700; ++c) characters.push_back(c);
+  std::string source;
+  for (std::size_t at = 0; at < characters.size(); at += 120) {
+    source += 'x';  // no line begins with "#" or holds only blanks
+    for (std::size_t i = at; i < std::min(at + 120, characters.size()); ++i) {
+      if (i == at + 20) source += '\t';
+      AppendUtf8(source, characters[i]);
+    }
+    source += '\n';
+  }
+  const ParsedSource parsed = ParseSource(source, true);
+  ASSERT_TRUE(parsed.problems.empty()) << parsed.problems.front().line << ": " << parsed.problems.front().message;
+  for (const SourceEntry& entry : parsed.entries) {
+    EXPECT_LE(entry.stem.size(), kNameLength);
+    EXPECT_LE(entry.description.size(), kTextLength);
+    EXPECT_EQ((entry.stem + entry.description).find('\xFF'), std::string::npos);
+  }
+  EXPECT_TRUE(CheckCatalogue(BuildCatalogueImage(parsed.entries, {1, kIncrementing})).empty());
 }
 
 TEST(SourceForm, CountsEntriesFromOneToTheMostTheHeaderCanName) {
