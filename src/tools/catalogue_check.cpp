@@ -9,6 +9,13 @@ namespace {
 
 std::string Number(long value) { return std::to_string(value); }
 
+std::string LengthProblem(std::uint64_t length) {
+  const std::uint64_t rest = length % kRecordLength;
+  if (rest == 0) return "";
+  return "the length, " + std::to_string(length) + " bytes, is not whole " + Number(kRecordLength) +
+         "-byte records; the last " + std::to_string(rest) + " bytes are never read";
+}
+
 }  // namespace
 
 std::size_t FirstUnscramblable(std::string_view stored) {
@@ -18,13 +25,16 @@ std::size_t FirstUnscramblable(std::string_view stored) {
   return 0;
 }
 
+std::vector<std::string> NotACatalogue(std::uint64_t length, const CatalogueRecord& header) {
+  std::vector<std::string> problems;
+  if (std::string problem = LengthProblem(length); !problem.empty()) problems.push_back(std::move(problem));
+  if (!ReadableState(header)) problems.emplace_back(kUnreadableHeader);
+  return problems;
+}
+
 std::vector<std::string> CheckCatalogue(std::string_view image) {
   std::vector<std::string> problems;
-  if (const std::size_t rest = image.size() % kRecordLength; rest != 0) {
-    problems.push_back("the length, " + Number(static_cast<long>(image.size())) + " bytes, is not whole " +
-                       Number(kRecordLength) + "-byte records; the last " + Number(static_cast<long>(rest)) +
-                       " bytes are never read");
-  }
+  if (std::string problem = LengthProblem(image.size()); !problem.empty()) problems.push_back(std::move(problem));
   const int entryCount = ImageEntryCount(image);
   if (entryCount < 1) {
     problems.push_back("no entries: the count is " + Number(entryCount) +
@@ -33,7 +43,7 @@ std::vector<std::string> CheckCatalogue(std::string_view image) {
   }
   const auto state = ReadableState(ImageHeader(image));
   if (!state) {
-    problems.push_back("the header's entry number or method cannot be read as a number");
+    problems.emplace_back(kUnreadableHeader);
   } else {
     if (entryCount >= 1 && (state->currentEntry < 1 || state->currentEntry > entryCount)) {
       problems.push_back("the header's current entry, " + Number(state->currentEntry) + ", is outside 1 to " +

@@ -2,10 +2,12 @@
 #include "tools/command_line.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <new>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 
+#include "errors/error_trap.h"
 #include "errors/run_error.h"
 #include "tools/tool_commands.h"
 #include "tools/tool_failure.h"
@@ -18,7 +20,7 @@
 namespace zymbles {
 
 const char* const kToolUsage =
-    "usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] SOURCE\n"
+    "usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] [--fit] SOURCE\n"
     "       zymbledat list [FILE]\n"
     "       zymbledat state [FILE] [--entry N] [--method METHOD]\n"
     "       zymbledat check [FILE]\n"
@@ -27,17 +29,21 @@ const char* const kToolUsage =
     "  build   make a catalogue from SOURCE (\"-\" reads standard input): one entry\n"
     "          a line, the stem (at most 13 characters), a TAB, the description\n"
     "          (at most 71); empty lines and lines that begin with \"#\" are skipped.\n"
+    "          --fit cuts what is too long and puts look-alikes in the place of\n"
+    "          characters outside code page 437 (a dash for a long dash, EUR for\n"
+    "          the euro sign, else \"?\"), warning of each change.\n"
     "          FILE (-o) defaults to the catalogue in this folder, else zymble.dat;\n"
     "          its current entry and method are kept when they still fit.\n"
-    "  list    print the entries in the source form\n"
+    "  list    print the entries in the source form (FILE \"-\": standard input)\n"
     "  state   print the number of entries, the current entry and the method;\n"
     "          --entry and --method change them\n"
-    "  check   report everything that would make zymbles stop with a message\n"
+    "  check   report everything that would make zymbles stop with a message,\n"
+    "          a file it could not save to included (FILE \"-\": standard input)\n"
     "\n"
-    "  METHOD is incrementing, decrementing or random. FILE defaults to the\n"
-    "  zymble.dat of this folder (its name in any case). Switches may stand\n"
-    "  before or after the file names, as --entry N or --entry=N; \"--\" ends\n"
-    "  them. See zymbledat(1).\n";
+    "  METHOD is incrementing, decrementing or random, in any case, or the start\n"
+    "  of one (--method rand). FILE defaults to the zymble.dat of this folder\n"
+    "  (its name in any case). Switches may stand before or after the file\n"
+    "  names, as --entry N or --entry=N; \"--\" ends them. See zymbledat(1).\n";
 
 namespace {
 
@@ -58,7 +64,9 @@ long EntryArgument(const std::string& text) {
 
 int MethodArgument(const std::string& text) {
   const auto method = MethodForName(text);
-  if (!method) throw UsageError("--method wants incrementing, decrementing or random, not \"" + text + "\"");
+  if (!method) {
+    throw UsageError("--method wants incrementing, decrementing or random (or the start of one), not \"" + text + "\"");
+  }
   return *method;
 }
 
@@ -105,6 +113,11 @@ ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
     } else if (argument.starts_with("-o") && argument.size() > 2) {
       name = "-o";
       value = argument.substr(2);
+    }
+    if (parsed.command == Command::kBuild && name == "--fit") {
+      if (value) throw UsageError("--fit takes no value");
+      parsed.options.fit = true;
+      continue;
     }
     const bool output = parsed.command == Command::kBuild && (name == "-o" || name == "--output");
     if (!output && !(takesState && (name == "--entry" || name == "--method"))) {
@@ -175,6 +188,33 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
     return failure.Status();
   } catch (const RunError& error) {
     err << "zymbledat: " << FileErrorText(error) << '\n';
+  } catch (const std::bad_alloc&) {
+    err << "zymbledat: out of memory\n";
+  }
+  return kToolFailed;
+}
+
+int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSystem, Console& console,
+                 std::ostream& err) {
+  try {
+    std::ostringstream out;
+    // The stream would keep a failed allocation to itself and lose the text that did not fit;
+    // raised, it ends the command with the memory message, and no part of the text is written.
+    out.exceptions(std::ios::badbit);
+    const int status = RunZymbledat(arguments, fileSystem, out, err);
+    if (out.bad()) return kToolFailed;
+    console.Print(out.view());
+    console.Flush();
+    return status;
+  } catch (const RunError& error) {
+    // As zymbles tells it; a reader that went away (no reason) is told by nothing.
+    if (error.Reason() != nullptr) {
+      TrapMessage message;
+      message.Append("zymbledat: cannot write to standard output: ");
+      message.Append(error.Reason());
+      message.Append("\n");
+      err << message.Text();
+    }
   } catch (const std::bad_alloc&) {
     err << "zymbledat: out of memory\n";
   }

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_format.h"
 #include "services/cp437.h"
 #include "services/text.h"
+#include "tools/fit_table.h"
 
 namespace zymbles {
 namespace {
@@ -20,62 +21,28 @@ std::string CodePointName(char32_t codePoint) {
   return name;
 }
 
+// Characters that would not show between quotes on a terminal: controls, combining marks,
+// the invisible formatting characters.
+bool Invisible(char32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || codePoint == 0xAD ||
+         (codePoint >= 0x0300 && codePoint <= 0x036F) || (codePoint >= 0x200B && codePoint <= 0x200F) ||
+         (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2060 && codePoint <= 0x206F) ||
+         codePoint == 0xFEFF;
+}
+
+// U+2014 "—": the code point, and the character itself where it shows.
+std::string CharacterName(char32_t codePoint) {
+  std::string name = CodePointName(codePoint);
+  if (!Invisible(codePoint)) {
+    name += " \"";
+    AppendUtf8(name, codePoint);
+    name += '"';
+  }
+  return name;
+}
+
 // Printable ASCII: code page 437 shows codes 32 to 126 as themselves.
 bool IsOwnCode(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
-
-// Translates one field to codes; on failure fills problem and returns false.
-bool FieldCodes(std::string_view text, std::string_view fieldName, std::size_t width, std::string& codes,
-                std::string& problem) {
-  std::size_t characters = 0;
-  codes.reserve(codes.size() + text.size());
-  while (!text.empty()) {
-    // A run of printable ASCII, nearly all of a source, stands for its own codes.
-    std::size_t run = 0;
-    while (run < text.size() && IsOwnCode(static_cast<unsigned char>(text[run]))) ++run;
-    if (run > 0) {
-      characters += run;
-      codes.append(text.substr(0, run));
-      text.remove_prefix(run);
-      continue;
-    }
-    char32_t codePoint = 0;
-    const std::size_t length = DecodeUtf8(text, codePoint);
-    ++characters;
-    // Only a refused character needs its place spelt out.
-    const auto where = [&] { return " in the " + std::string(fieldName) + " (character " + std::to_string(characters) + ")"; };
-    int code = -1;
-    if (codePoint == 0xFFFD && length == 1) {
-      problem = "bytes that are not UTF-8" + where();
-      return false;
-    } else if (codePoint == kNulSymbol) {
-      code = 0;
-    } else if (codePoint == U'\t') {
-      problem = "a second TAB" + where() + "; only one TAB, the one after the stem, may stand in a line";
-      return false;
-    } else if (codePoint == kNoBreakSpace) {
-      problem = "U+00A0, the no-break space" + where() + ", is code 255, which a catalogue cannot store";
-      return false;
-    } else {
-      code = UnicodeToCp437(codePoint);
-    }
-    if (code < 0) {
-      problem = CodePointName(codePoint) + where() + " is not a character of code page 437";
-      return false;
-    }
-    codes += static_cast<char>(code);
-    text.remove_prefix(length);
-  }
-  if (characters > width) {
-    problem = "the " + std::string(fieldName) + " has " + std::to_string(characters) + " characters; at most " +
-              std::to_string(width) + " fit";
-    return false;
-  }
-  return true;
-}
-
-bool SkippedLine(std::string_view line) {
-  return line.empty() || line.front() == '#' || line.find_first_not_of(' ') == std::string_view::npos;
-}
 
 void AppendSourceCharacters(std::string& out, std::string_view codes) {
   for (const char byte : codes) {
@@ -84,9 +51,119 @@ void AppendSourceCharacters(std::string& out, std::string_view codes) {
   }
 }
 
+std::string Quoted(std::string_view codes) {
+  std::string text = "\"";
+  AppendSourceCharacters(text, codes);
+  return text + '"';
+}
+
+// A description is cut after its last whole word when that ends this close to the limit.
+constexpr std::size_t kWordCutReach = 20;
+
+// Where a field over its width is cut: the stem at the width, the description after its
+// last whole word when one ends near the limit, else at the width too.
+std::size_t CutLength(std::string_view codes, std::size_t width, bool atWord) {
+  if (atWord && codes[width] != ' ') {
+    const std::size_t blank = codes.rfind(' ', width - 1);
+    if (blank != std::string_view::npos && blank + kWordCutReach >= width) return TrimTrailingBlanks(codes.substr(0, blank)).size();
+  }
+  return TrimTrailingBlanks(codes.substr(0, width)).size();
+}
+
+// One field of a line, read into codes: every fault found goes to problems; with fit,
+// the changes made instead go to changes.
+struct FieldReader {
+  std::string_view fieldName;
+  std::size_t width;
+  bool fit;
+  std::vector<std::string>& problems;
+  std::vector<std::string>& changes;
+  FitCounts& counts;
+
+  void Read(std::string_view text, std::string& codes) {
+    std::size_t characters = 0;
+    bool afterBadBytes = false;
+    codes.reserve(codes.size() + text.size());
+    while (!text.empty()) {
+      // A run of printable ASCII, nearly all of a source, stands for its own codes.
+      std::size_t run = 0;
+      while (run < text.size() && IsOwnCode(static_cast<unsigned char>(text[run]))) ++run;
+      if (run > 0) {
+        characters += run;
+        codes.append(text.substr(0, run));
+        text.remove_prefix(run);
+        afterBadBytes = false;
+        continue;
+      }
+      char32_t codePoint = 0;
+      const std::size_t length = DecodeUtf8(text, codePoint);
+      const std::string_view bytes = text.substr(0, length);
+      text.remove_prefix(length);
+      ++characters;
+      // Only a refused or replaced character needs its place spelt out.
+      const auto where = [&] { return " in the " + std::string(fieldName) + " (character " + std::to_string(characters) + ")"; };
+      const bool badBytes = codePoint == 0xFFFD && length == 1;
+      if (badBytes) {
+        if (fit) {
+          char byte[8];
+          std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[0])));
+          Replace("the byte " + std::string(byte) + ", which is not UTF-8,", "?", codes, where());
+        } else if (!afterBadBytes) {
+          problems.push_back("bytes that are not UTF-8" + where());
+        }
+      } else if (codePoint == kNulSymbol) {
+        codes += '\0';
+      } else if (codePoint == U'\t') {
+        problems.push_back("a second TAB" + where() + "; only one TAB, the one after the stem, may stand in a line");
+      } else if (const int code = codePoint == kNoBreakSpace ? -1 : UnicodeToCp437(codePoint); code >= 0) {
+        codes += static_cast<char>(code);
+      } else if (fit) {
+        Replace(CharacterName(codePoint), FitReplacement(codePoint), codes, where());
+      } else if (codePoint == kNoBreakSpace) {
+        problems.push_back("U+00A0, the no-break space" + where() + ", is code 255, which a catalogue cannot store");
+      } else {
+        problems.push_back(CharacterName(codePoint) + where() + " is not a character of code page 437");
+      }
+      afterBadBytes = badBytes;
+    }
+    if (!fit) {
+      if (characters > width) {
+        problems.push_back("the " + std::string(fieldName) + " has " + std::to_string(characters) +
+                           " characters; at most " + std::to_string(width) + " fit");
+      }
+      return;
+    }
+    // Blanks past the width change nothing: the field is filled with blanks anyway.
+    if (TrimTrailingBlanks(codes).size() <= width) {
+      if (codes.size() > width) codes.resize(width);
+      return;
+    }
+    const std::size_t kept = CutLength(codes, width, fieldName == "description");
+    changes.push_back("cut the " + std::string(fieldName) + " " + Quoted(codes) + " to " + Quoted(codes.substr(0, kept)));
+    codes.resize(kept);
+    ++(fieldName == "description" ? counts.descriptionsCut : counts.stemsCut);
+  }
+
+  // Puts the code page 437 characters of replacement (UTF-8) in the place of what.
+  void Replace(const std::string& what, std::string_view replacement, std::string& codes, const std::string& where) {
+    changes.push_back((replacement.empty() ? "removed " + what + " from" : "replaced " + what + " with \"" + std::string(replacement) + "\" in") +
+                      where.substr(3));
+    ++counts.charactersReplaced;
+    while (!replacement.empty()) {
+      char32_t codePoint = 0;
+      replacement.remove_prefix(DecodeUtf8(replacement, codePoint));
+      codes += static_cast<char>(UnicodeToCp437(codePoint));
+    }
+  }
+};
+
+bool SkippedLine(std::string_view line) {
+  return line.empty() || line.front() == '#' || line.find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace
 
-ParsedSource ParseSource(std::string_view text) {
+ParsedSource ParseSource(std::string_view text, bool fit) {
   ParsedSource parsed;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   // Room for every line at once: growing the list entry by entry copied it over and over.
@@ -105,19 +182,25 @@ ParsedSource ParseSource(std::string_view text) {
 
     const std::size_t tab = line.find('\t');
     SourceEntry entry;
-    std::string problem;
+    std::vector<std::string> problems;
+    std::vector<std::string> changes;
     if (tab == std::string_view::npos) {
-      problem = "no TAB between the stem and the description";
-    } else if (FieldCodes(line.substr(0, tab), "stem", kNameLength, entry.stem, problem) &&
-               FieldCodes(line.substr(tab + 1), "description", kTextLength, entry.description, problem)) {
+      problems.push_back("no TAB between the stem and the description");
+    } else {
+      FieldReader{"stem", kNameLength, fit, problems, changes, parsed.counts}.Read(line.substr(0, tab), entry.stem);
+      FieldReader{"description", kTextLength, fit, problems, changes, parsed.counts}.Read(line.substr(tab + 1),
+                                                                                         entry.description);
+    }
+    if (problems.empty()) {
       if (parsed.entries.size() == static_cast<std::size_t>(kMaxStoredEntry)) {
-        if (!reportedTooMany) problem = "one entry too many: a catalogue holds at most " + std::to_string(kMaxStoredEntry);
+        if (!reportedTooMany) problems.push_back("one entry too many: a catalogue holds at most " + std::to_string(kMaxStoredEntry));
         reportedTooMany = true;
       } else {
         parsed.entries.push_back(std::move(entry));
       }
     }
-    if (!problem.empty()) parsed.problems.push_back({lineNumber, problem});
+    for (std::string& problem : problems) parsed.problems.push_back({lineNumber, std::move(problem)});
+    for (std::string& change : changes) parsed.changes.push_back({lineNumber, std::move(change)});
   }
   if (parsed.entries.empty() && parsed.problems.empty()) {
     parsed.problems.push_back({0, "no entries; a catalogue needs at least one"});

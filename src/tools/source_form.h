@@ -20,15 +20,25 @@ struct SourceProblem {
   std::string message;
 };
 
+// What build --fit changed.
+struct FitCounts {
+  int stemsCut = 0;
+  int descriptionsCut = 0;
+  int charactersReplaced = 0;
+};
+
 struct ParsedSource {
   std::vector<SourceEntry> entries;
-  std::vector<SourceProblem> problems;  // one at most for each line, in line order
+  std::vector<SourceProblem> problems;  // every fault of each line, in line order
+  std::vector<SourceProblem> changes;   // with fit: each cut and replacement, in line order
+  FitCounts counts;
 };
 
 // Reads every entry of a source text. Empty lines, lines of blanks only and lines that
 // begin with "#" are skipped; a CR before the line end is dropped; a byte order mark at
-// the very start is skipped.
-ParsedSource ParseSource(std::string_view text);
+// the very start is skipped. With fit, a field over its width is cut and a character that
+// code page 437 lacks is replaced from the table of fit_table.h, each change noted.
+ParsedSource ParseSource(std::string_view text, bool fit = false);
 
 // The source line of one entry, line break included: each field's trailing blanks
 // removed, every code as the character it shows as, code 0 as kNulSymbol.

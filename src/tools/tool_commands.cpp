@@ -19,6 +19,46 @@ constexpr std::string_view kMethodNames[] = {"incrementing", "decrementing", "ra
 
 std::string Range(long high) { return "1 to " + std::to_string(high); }
 
+// "no stems", "1 stem", "2 stems".
+std::string Count(int count, const std::string& thing) {
+  if (count == 0) return "no " + thing + "s";
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+constexpr std::string_view kStandardInputName = "(standard input)";
+
+// The catalogue named on the command line, or standard input for "-", as a whole image.
+std::string ReadCatalogueImage(const ToolOptions& options, FileSystem& fileSystem, std::string& name,
+                               OpenedCatalogue* keepOpen) {
+  if (options.file == "-") {
+    name = kStandardInputName;
+    try {
+      return fileSystem.ReadStandardInput();
+    } catch (const RunError& error) {
+      throw FailureOn("standard input", error);
+    }
+  }
+  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
+  name = catalogue.name;
+  if (!keepOpen) return ReadAndClose(catalogue);
+  try {
+    std::string bytes(catalogue.file->Length(), '\0');
+    catalogue.file->ReadAt(0, bytes.data(), bytes.size());
+    *keepOpen = std::move(catalogue);
+    return bytes;
+  } catch (const RunError& error) {
+    throw FailureOn(catalogue.name, error);
+  }
+}
+
+// Reports on err why this is no catalogue, each reason a line; false when it is one.
+bool RefusedAsNoCatalogue(const std::string& name, std::uint64_t length, const CatalogueRecord& header,
+                          std::ostream& err) {
+  const std::vector<std::string> reasons = NotACatalogue(length, header);
+  for (const std::string& reason : reasons) err << "zymbledat: " << name << ": not a catalogue: " << reason << '\n';
+  return !reasons.empty();
+}
+
 // The existing target of a build, locked, or, when there is none yet, the name to make it
 // under: the name found in the folder, which may be a dangling link the build must refuse.
 OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSystem& fileSystem) {
@@ -48,20 +88,32 @@ std::string MethodName(int method) {
 }
 
 std::optional<int> MethodForName(std::string_view name) {
-  const auto* found = std::find(std::begin(kMethodNames), std::end(kMethodNames), name);
-  if (found == std::end(kMethodNames)) return std::nullopt;
-  return static_cast<int>(found - std::begin(kMethodNames));
+  std::optional<int> found;
+  for (int method = kIncrementing; method <= kRandom; ++method) {
+    const std::string_view full = kMethodNames[method];
+    const bool starts = name.size() <= full.size() &&
+                        std::equal(name.begin(), name.end(), full.begin(), [](char typed, char letter) {
+                          return (typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed) == letter;
+                        });
+    if (!starts) continue;
+    if (found) return std::nullopt;  // the start of two names
+    found = method;
+  }
+  return found;
 }
 
 int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& err) {
   const std::string sourceName = options.source == "-" ? "(standard input)" : options.source;
-  const ParsedSource parsed = ParseSource(ReadSourceText(options.source, fileSystem));
-  if (!parsed.problems.empty()) {
-    for (const SourceProblem& problem : parsed.problems) {
+  const ParsedSource parsed = ParseSource(ReadSourceText(options.source, fileSystem), options.fit);
+  const auto report = [&](const std::vector<SourceProblem>& lines) {
+    for (const SourceProblem& line : lines) {
       err << sourceName;
-      if (problem.line > 0) err << ':' << problem.line;
-      err << ": " << problem.message << '\n';
+      if (line.line > 0) err << ':' << line.line;
+      err << ": " << line.message << '\n';
     }
+  };
+  if (!parsed.problems.empty()) {
+    report(parsed.problems);
     return kToolFailed;
   }
   const long entryCount = static_cast<long>(parsed.entries.size());
@@ -85,6 +137,12 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
   if (options.entry) state.currentEntry = static_cast<std::int16_t>(*options.entry);
   if (options.method) state.method = static_cast<std::int16_t>(*options.method);
   ReplaceCatalogue(target, BuildCatalogueImage(parsed.entries, state), fileSystem);
+  if (options.fit) {
+    report(parsed.changes);
+    err << sourceName << ": cut " << Count(parsed.counts.stemsCut, "stem") << " and "
+        << Count(parsed.counts.descriptionsCut, "description") << ", replaced "
+        << Count(parsed.counts.charactersReplaced, "character") << '\n';
+  }
   if (target.file) {
     try {
       target.file->Close();
@@ -97,8 +155,9 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
 }
 
 int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
-  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  const std::string image = ReadAndClose(catalogue);
+  std::string name;
+  const std::string image = ReadCatalogueImage(options, fileSystem, name, nullptr);
+  if (RefusedAsNoCatalogue(name, image.size(), ImageHeader(image), err)) return kToolFailed;
   int status = 0;
   std::string listing;
   for (int n = 1; n <= ImageEntryCount(image); ++n) {
@@ -124,16 +183,27 @@ int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& ou
 
 int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  int entryCount = 0;
+  std::uint64_t length = 0;
   CatalogueRecord loaded;
   try {
-    entryCount = EntryCountForLength(catalogue.file->Length());
+    length = catalogue.file->Length();
     loaded = ReadHeader(*catalogue.file);
   } catch (const RunError& error) {
     throw FailureOn(catalogue.name, error);
   }
+  const int entryCount = EntryCountForLength(length);
   std::optional<HeaderState> state = ReadableState(loaded);
-
+  // Nothing is written into a file that is not whole records; a header that cannot be read
+  // is only written over with both switches, below.
+  if (length % kRecordLength != 0 || (!state && !options.entry && !options.method)) {
+    try {
+      catalogue.file->Close();
+    } catch (const RunError& error) {
+      throw FailureOn(catalogue.name, error);
+    }
+    RefusedAsNoCatalogue(catalogue.name, length, loaded, err);
+    return kToolFailed;
+  }
   if (options.entry || options.method) {
     if (entryCount < 1) throw ToolFailure(catalogue.name + " holds no entries; nothing written");
     if (!state && !(options.entry && options.method)) {
@@ -163,7 +233,6 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
     throw FailureOn(catalogue.name, error);
   }
 
-  if (!state) throw ToolFailure("the header of " + catalogue.name + " cannot be read (see zymbledat check)");
   out << "entries: " << entryCount << "\ncurrent: " << state->currentEntry << "\nmethod: " << MethodName(state->method)
       << '\n';
   if (!StateFits(*state, entryCount)) {
@@ -174,9 +243,26 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
 }
 
 int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out) {
-  OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
-  const std::string image = ReadAndClose(catalogue);
-  const std::vector<std::string> problems = CheckCatalogue(image);
+  std::string name;
+  OpenedCatalogue catalogue;
+  const std::string image = ReadCatalogueImage(options, fileSystem, name, &catalogue);
+  std::vector<std::string> problems = CheckCatalogue(image);
+  if (catalogue.file) {
+    try {
+      // The save of a normal run, without its change: the header's own bytes written back.
+      // A file open for reading only refuses it as it would refuse the save.
+      if (!image.empty()) catalogue.file->WriteAt(0, std::string_view(image).substr(0, kRecordLength));
+    } catch (const RunError& error) {
+      if (error.Number() != errors::kPathFileAccessError) throw FailureOn(name, error);
+      problems.push_back("the file cannot be written (" + FileErrorText(error) +
+                         "), so zymbles would stop with a message where it saves the next entry");
+    }
+    try {
+      catalogue.file->Close();
+    } catch (const RunError& error) {
+      throw FailureOn(name, error);
+    }
+  }
   for (const std::string& problem : problems) out << problem << '\n';
   return problems.empty() ? 0 : kToolFailed;
 }

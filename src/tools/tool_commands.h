@@ -14,6 +14,7 @@ struct ToolOptions {
   std::string source;               // build's SOURCE; "-" is standard input
   std::optional<long> entry;        // --entry
   std::optional<int> method;        // --method, as its number
+  bool fit = false;                 // build's --fit
 };
 
 // Each returns the exit status; problems are written to err, ToolFailure is raised for
@@ -25,7 +26,7 @@ int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
 
 // "incrementing", "decrementing", "random"; any other number as its digits.
 std::string MethodName(int method);
-// The method's number for its name, or nothing.
+// The method's number for its name in any case, or for the start of only one name; or nothing.
 std::optional<int> MethodForName(std::string_view name);
 
 }  // namespace zymbles

@@ -17,15 +17,10 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : argc), argv + argc);
     zymbles::SystemServices system;
-    status = zymbles::RunZymbledat(arguments, system.files, std::cout, std::cerr);
+    status = zymbles::RunZymbledat(arguments, system.files, system.console, std::cerr);
   } catch (const std::bad_alloc&) {
     // The command itself reports its own; this is the argument list, before any file is touched.
     std::cerr << "zymbledat: out of memory\n";
-    return zymbles::kFailureStatus;
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "zymbledat: standard output could not be written\n";
     return zymbles::kFailureStatus;
   }
   return status;

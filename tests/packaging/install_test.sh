@@ -23,6 +23,7 @@ expected=(
   "$datadir/zymbles/zymbles.txt"
   "$datadir/bash-completion/completions/zymbledat"
   "$zshdir/_zymbledat"
+  "$datadir/fish/vendor_completions.d/zymbledat.fish"
   "$docdir/README.md"
   "$docdir/NEWS.md"
   "$docdir/copyright"
@@ -64,6 +65,15 @@ if command -v zsh > /dev/null; then
   [[ $found == "_zymbledat" ]] || fail "zsh compinit did not find it: [$found]"
 else
   echo "zsh is not installed: compinit is not tried"
+fi
+
+# fish finds it in the vendor_completions.d of a folder of XDG_DATA_DIRS, for a program on the
+# PATH; its own start-up (not --no-config) makes that path.
+if command -v fish > /dev/null; then
+  found=$(cd "$work" && PATH=$root/$bindir:$PATH HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_DIRS=$root/$datadir fish -c 'complete -C "zymbledat st"' | cut -f1)
+  [[ $found == "state" ]] || fail "fish did not load it: [$found]"
+else
+  echo "fish is not installed: its loader is not tried"
 fi
 
 echo "install: $failures failures"

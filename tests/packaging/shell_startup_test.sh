@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shell start-up line of the README and zymbles(1), run as the shells run it: an entry in
 # an interactive shell, whatever its folder; nothing in a non-interactive one, nothing
-# without the catalogue. HOME is a temporary folder.
+# without the catalogue, nothing (not even "command not found") without zymbles. HOME is a
+# temporary folder.
 # Usage: shell_startup_test.sh ZYMBLES ZYMBLEDAT SOURCE_DIR
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -48,7 +49,7 @@ run() {
   out=${out%x}
   err=$(< "$work/err")
   [[ $out == "$expected" ]] || fail "$name: standard output was [$out], expected [$expected]"
-  if [[ $err == *ZYMBLE* || $err == *zymbles* ]]; then fail "$name: standard error was [$err]"; fi
+  if [[ $err == *ZYMBLE* || $err == *zymbles* || $err == *"not found"* ]]; then fail "$name: standard error was [$err]"; fi
 }
 
 # Interactive bash: the entry, then the shell is still in its own folder; the next shell
@@ -76,7 +77,14 @@ else
   echo "fish is not installed: its part is skipped"
 fi
 
-# Without the catalogue, nothing at all.
+# Without zymbles (the package removed), or without the catalogue, nothing at all.
+zymbledat state "$catalogue" --entry 1 > /dev/null
+rm "$HOME/bin/zymbles"
+run "bash -i, no zymbles" "" bash -i -c true
+command -v zsh > /dev/null && run "zsh -i, no zymbles" "" zsh -i -c true
+command -v fish > /dev/null && run "fish -i, no zymbles" "" fish -i -c true
+[[ $(zymbledat state "$catalogue" | sed -n 2p) == "current: 1" ]] || fail "the position moved without zymbles: $(zymbledat state "$catalogue")"
+ln -s "$zymbles" "$HOME/bin/zymbles"
 rm "$catalogue"
 run "bash -i, no catalogue" "" bash -i -c true
 command -v zsh > /dev/null && run "zsh -i, no catalogue" "" zsh -i -c true

@@ -23,6 +23,7 @@ using testing::CatalogueImage;
 using testing::Entries;
 using testing::Launch;
 using testing::NumberedEntries;
+using testing::Output;
 using testing::Outcome;
 using testing::RunProgram;
 using testing::RunResult;
@@ -99,7 +100,7 @@ TEST(ZymbledatBuild, RefusesABadSourceAndWritesNothing) {
       {{"build", "src.txt"}, "# no tab below\nStem only\n", "src.txt:2: no TAB between the stem and the description\n"},
       {{"build", "src.txt"}, "a\tb\tc\n",
        "src.txt:1: a second TAB in the description (character 2); only one TAB, the one after the stem, may stand in a line\n"},
-      {{"build", "src.txt"}, "Euro\t5 €\n", "src.txt:1: U+20AC in the description (character 3) is not a character of code page 437\n"},
+      {{"build", "src.txt"}, "Euro\t5 €\n", "src.txt:1: U+20AC \"€\" in the description (character 3) is not a character of code page 437\n"},
       {{"build", "src.txt"}, "No\xC2\xA0" "break\tx\n",
        "src.txt:1: U+00A0, the no-break space in the stem (character 3), is code 255, which a catalogue cannot store\n"},
       {{"build", "src.txt"}, "Latin-1 caf\xE9\tx\n", "src.txt:1: bytes that are not UTF-8 in the stem (character 12)\n"},
@@ -233,7 +234,8 @@ TEST(ZymbledatState, ShowsADamagedHeaderAndRepairsItOnlyWithASoundState) {
       {"00 9 7", {"state", "--method", "random"}, 1, "", "zymbledat: the saved entry 9 is outside 1 to 2; nothing written\n",
        false},
       {"00 9 7", {"state", "--entry", "2", "--method", "random"}, 0, "entries: 2\ncurrent: 2\nmethod: random\n", "", true},
-      {"9E99 0", {"state"}, 1, "", "zymbledat: the header of zymble.dat cannot be read (see zymbledat check)\n", false},
+      {"9E99 0", {"state"}, 1, "",
+       "zymbledat: zymble.dat: not a catalogue: the header's entry number or method cannot be read as a number\n", false},
       {"9E99 0", {"state", "--entry", "2"}, 1, "",
        "zymbledat: the header of zymble.dat cannot be read; give both --entry and --method to write a new one; nothing "
        "written\n",
@@ -322,6 +324,169 @@ TEST(ZymbledatBuild, TheProgramShowsABuiltCatalogueAsWritten) {
   }
 }
 
+TEST(ZymbledatBuild, FitWarnsOfEachChangeAndTheCatalogueChecksClean) {
+  TempFolder folder;
+  // Summaries as real package lists give them: long names, typographic punctuation.
+  const std::string source =
+      "python3-django-filter\tfilter Django QuerySets based on user selections \u2014 Python 3\n"
+      "python3-django-filters\tthe same, one more letter\n"
+      "# a comment stays a comment\n"
+      "fonts-hand\thandheld device font with extensive style and language support (fallback)\n"
+      "euro\tprices in \u20AC, \u201Cquoted\u201D\u2026\n"
+      "plain\tnothing to change here\n";
+  folder.Write("src.txt", source);
+  const std::string warnings =
+      "src.txt:1: cut the stem \"python3-django-filter\" to \"python3-djang\"\n"
+      "src.txt:1: replaced U+2014 \"\u2014\" with \"-\" in the description (character 50)\n"
+      "src.txt:2: cut the stem \"python3-django-filters\" to \"python3-djang\"\n"
+      "src.txt:4: cut the description \"handheld device font with extensive style and language support "
+      "(fallback)\" to \"handheld device font with extensive style and language support\"\n"
+      "src.txt:5: replaced U+20AC \"\u20AC\" with \"EUR\" in the description (character 11)\n"
+      "src.txt:5: replaced U+201C \"\u201C\" with \"\"\" in the description (character 14)\n"
+      "src.txt:5: replaced U+201D \"\u201D\" with \"\"\" in the description (character 21)\n"
+      "src.txt:5: replaced U+2026 \"\u2026\" with \"...\" in the description (character 22)\n"
+      "src.txt: cut 2 stems and 1 description, replaced 5 characters\n";
+  const RunResult built = Tool(folder, {"build", "--fit", "src.txt"});
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, "");
+  EXPECT_EQ(built.err, warnings);
+  EXPECT_EQ(Tool(folder, {"list"}).out,
+            "python3-djang\tfilter Django QuerySets based on user selections - Python 3\n"
+            "python3-djang\tthe same, one more letter\n"
+            "fonts-hand\thandheld device font with extensive style and language support\n"
+            "euro\tprices in EUR, \"quoted\"...\n"
+            "plain\tnothing to change here\n");
+  const RunResult checked = Tool(folder, {"check"});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(checked.out, "");
+
+  // Without --fit the same source is refused, every fault of each line told, nothing written.
+  TempFolder strict;
+  strict.Write("src.txt", source);
+  const RunResult refused = Tool(strict, {"build", "src.txt"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "src.txt:1: the stem has 21 characters; at most 13 fit\n"
+            "src.txt:1: U+2014 \"\u2014\" in the description (character 50) is not a character of code page 437\n"
+            "src.txt:2: the stem has 22 characters; at most 13 fit\n"
+            "src.txt:4: the description has 73 characters; at most 71 fit\n"
+            "src.txt:5: U+20AC \"\u20AC\" in the description (character 11) is not a character of code page 437\n"
+            "src.txt:5: U+201C \"\u201C\" in the description (character 14) is not a character of code page 437\n"
+            "src.txt:5: U+201D \"\u201D\" in the description (character 21) is not a character of code page 437\n"
+            "src.txt:5: U+2026 \"\u2026\" in the description (character 22) is not a character of code page 437\n");
+  EXPECT_EQ(NamesIn(strict), std::set<std::string>{"src.txt"});
+
+  // A source with nothing to fit says so; a fault --fit cannot mend still refuses it.
+  TempFolder clean;
+  clean.Write("src.txt", "One\t1\n");
+  EXPECT_EQ(Tool(clean, {"build", "--fit", "src.txt"}).err, "src.txt: cut no stems and no descriptions, replaced no characters\n");
+  const RunResult unmendable = Tool(clean, {"build", "--fit", "-o", "x.dat", "-"}, "long\u2014stem-of-a-line\tx\ty\n");
+  EXPECT_EQ(unmendable.status, 1);
+  EXPECT_EQ(unmendable.err,
+            "(standard input):1: a second TAB in the description (character 2); only one TAB, the one after the stem, may "
+            "stand in a line\n");
+  EXPECT_EQ(NamesIn(clean), (std::set<std::string>{"src.txt", "zymble.dat"}));
+}
+
+TEST(ZymbledatListAndState, RefuseWhatIsNoCatalogueAndReadStandardInputForDash) {
+  const std::string catalogue = CatalogueImage(2, kRandom, NumberedEntries(2));
+  const std::string text = "Stem1\tEntry number 1\n";  // a source, 21 bytes
+  const std::string unreadable = testing::HeaderWithState("9E99 0") + catalogue.substr(kRecordLength);
+  const std::string kLength = ": not a catalogue: the length, 21 bytes, is not whole 84-byte records; the last 21 bytes are never read\n";
+  const std::string kHeader = ": not a catalogue: the header's entry number or method cannot be read as a number\n";
+  const std::string kListing = "Stem1\tEntry number 1\nStem2\tEntry number 2\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"list", "src.txt"}, "", 1, "", "zymbledat: src.txt" + kLength},
+      {{"state", "src.txt"}, "", 1, "", "zymbledat: src.txt" + kLength},
+      {{"state", "src.txt", "--entry=1", "--method=random"}, "", 1, "", "zymbledat: src.txt" + kLength},
+      {{"list", "bad.dat"}, "", 1, "", "zymbledat: bad.dat" + kHeader},
+      {{"state", "bad.dat"}, "", 1, "", "zymbledat: bad.dat" + kHeader},
+      {{"list", "-"}, catalogue, 0, kListing, ""},
+      {{"list", "-"}, text, 1, "", "zymbledat: (standard input)" + kLength},
+      {{"check", "-"}, unreadable, 1, std::string(kHeader.substr(kHeader.find("the "))), ""},
+      {{"check", "-"}, catalogue, 0, "", ""},
+      {{"list", "cat.dat"}, "", 0, kListing, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("src.txt", text);
+    folder.Write("bad.dat", unreadable);
+    folder.Write("cat.dat", catalogue);
+    const RunResult result = Tool(folder, c.arguments, c.input);
+    const std::string line = c.arguments[0] + " " + c.arguments[1];
+    EXPECT_EQ(result.status, c.status) << line;
+    EXPECT_EQ(result.out, c.out) << line;
+    EXPECT_EQ(result.err, c.err) << line;
+    EXPECT_EQ(folder.Read("src.txt"), text) << line;
+    EXPECT_EQ(folder.Read("bad.dat"), unreadable) << line;
+  }
+}
+
+TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
+  // As root, permission bits do not hold: the tool runs as nobody, from a copy nobody may run.
+  TempFolder programFolder;
+  const std::string program = programFolder.File("zymbledat");
+  std::filesystem::copy_file(ZYMBLEDAT_BIN, program);
+  const std::string image = CatalogueImage(2, kDecrementing, NumberedEntries(3));
+  const struct {
+    mode_t mode;
+    int status;
+    std::string out;
+  } cases[] = {
+      {0444, 1, "the file cannot be written (Permission denied), so zymbles would stop with a message where it saves "
+                "the next entry\n"},
+      {0666, 0, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("zymble.dat", image);
+    for (const std::string& path : {folder.Path(), programFolder.Path(), program}) chmod(path.c_str(), 0755);
+    const std::string catalogue = folder.File("zymble.dat");
+    chmod(catalogue.c_str(), c.mode);
+    struct stat before {};
+    ASSERT_EQ(stat(catalogue.c_str(), &before), 0);
+    Launch launch;
+    launch.arguments = {"check"};
+    launch.readOnly = true;
+    launch.program = program;
+    const Outcome outcome = testing::Run(folder.Path(), launch);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, c.status) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(folder.Read("zymble.dat"), image);
+  }
+}
+
+TEST(ZymbledatOutput, AnOutputThatCannotBeWrittenIsToldAsZymblesTellsIt) {
+  const struct {
+    Output output;
+    std::string err;
+  } cases[] = {
+      {Output::kClosed, "zymbledat: cannot write to standard output: Bad file descriptor\n"},
+      {Output::kFull, "zymbledat: cannot write to standard output: No space left on device\n"},
+  };
+  for (const auto& [output, err] : cases) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"list"}, {"state"}, {"--version"}}) {
+      TempFolder folder;
+      folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+      Launch launch;
+      launch.arguments = arguments;
+      launch.output = output;
+      launch.program = ZYMBLEDAT_BIN;
+      const Outcome outcome = testing::Run(folder.Path(), launch);
+      EXPECT_TRUE(outcome.exited) << arguments[0];
+      EXPECT_EQ(outcome.code, 1) << arguments[0];
+      EXPECT_EQ(outcome.err, err) << arguments[0];
+    }
+  }
+}
+
 TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtDoubleDash) {
   const std::string kUsageHint = "\nTry 'zymbledat --help'.\n";
   const struct {
@@ -353,10 +518,25 @@ TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtD
       {{"state", "cat.dat", "--", "--entry", "2"}, 2, "", "zymbledat: state wants at most one FILE" + kUsageHint, {}, ""},
       {{"state", "--entry=", "cat.dat"}, 2, "", "zymbledat: --entry wants a whole number, not \"\"" + kUsageHint, {}, ""},
       {{"state", "cat.dat", "--method=up"}, 2, "",
-       "zymbledat: --method wants incrementing, decrementing or random, not \"up\"" + kUsageHint, {}, ""},
+       "zymbledat: --method wants incrementing, decrementing or random (or the start of one), not \"up\"" +
+           kUsageHint, {}, ""},
       {{"state", "cat.dat", "--entry"}, 2, "", "zymbledat: --entry wants a value" + kUsageHint, {}, ""},
+      // A method in any case, or the start of only one.
+      {{"state", "cat.dat", "--method", "rand"}, 0, "entries: 3\ncurrent: 1\nmethod: random\n", "", {}, ""},
+      {{"state", "cat.dat", "--method=DEC"}, 0, "entries: 3\ncurrent: 1\nmethod: decrementing\n", "", {}, ""},
+      {{"build", "--method", "Random", "-o", "new.dat", "src.txt"}, 0, "", "", {"state", "new.dat"},
+       "entries: 2\ncurrent: 1\nmethod: random\n"},
+      {{"state", "cat.dat", "--method=i"}, 0, "entries: 3\ncurrent: 1\nmethod: incrementing\n", "", {}, ""},
+      {{"state", "cat.dat", "--method="}, 2, "",
+       "zymbledat: --method wants incrementing, decrementing or random (or the start of one), not \"\"" + kUsageHint, {}, ""},
+      {{"state", "cat.dat", "--method", "randomly"}, 2, "",
+       "zymbledat: --method wants incrementing, decrementing or random (or the start of one), not \"randomly\"" +
+           kUsageHint,
+       {}, ""},
       {{"list", "--entry=1"}, 2, "", "zymbledat: \"--entry\" is not a switch of list" + kUsageHint, {}, ""},
       {{"check", "-o", "x.dat"}, 2, "", "zymbledat: \"-o\" is not a switch of check" + kUsageHint, {}, ""},
+      {{"build", "--fit=yes", "src.txt"}, 2, "", "zymbledat: --fit takes no value" + kUsageHint, {}, ""},
+      {{"list", "--fit", "cat.dat"}, 2, "", "zymbledat: \"--fit\" is not a switch of list" + kUsageHint, {}, ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -475,7 +655,7 @@ TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
     if (c.answer == "version") {
       EXPECT_EQ(result.out, "zymbledat 1.0.0\n");
     } else if (c.answer == "usage") {
-      EXPECT_EQ(result.out.rfind("usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] SOURCE\n", 0), 0u)
+      EXPECT_EQ(result.out.rfind("usage: zymbledat build [-o FILE] [--entry N] [--method METHOD] [--fit] SOURCE\n", 0), 0u)
           << result.out;
       EXPECT_TRUE(result.out.ends_with(" See zymbledat(1).\n")) << result.out;
     } else {
