@@ -22,6 +22,9 @@ class File {
   virtual void ReadAt(std::uint64_t offset, char* buffer, std::size_t length) = 0;
   // Writes all of bytes at offset; a file open for reading only raises error 75.
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
+  // Raises error 75, with the reason, when the file is open for reading only, as WriteAt would;
+  // writes nothing.
+  virtual void CheckWritable() = 0;
   // Gives up the lock and keeps the file open, so that other runs may go on meanwhile.
   virtual void Unlock() = 0;
   // Waits for the lock again and reads the length anew. False when the name no longer

@@ -73,8 +73,12 @@ class RuledFile : public File {
     std::memset(buffer + done, 0, length - done);
   }
 
-  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+  void CheckWritable() override {
     if (!writeRefusal_.Done()) throw RunError(errors::kPathFileAccessError, writeRefusal_.reason);
+  }
+
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    CheckWritable();
     const CallResult result = WriteAllAt(*file_, offset, bytes);
     if (!result.Done()) Raise(result);
   }

@@ -249,9 +249,8 @@ int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
   std::vector<std::string> problems = CheckCatalogue(image);
   if (catalogue.file) {
     try {
-      // The save of a normal run, without its change: the header's own bytes written back.
-      // A file open for reading only refuses it as it would refuse the save.
-      if (!image.empty()) catalogue.file->WriteAt(0, std::string_view(image).substr(0, kRecordLength));
+      // A file open for reading only would refuse a normal run's save.
+      catalogue.file->CheckWritable();
     } catch (const RunError& error) {
       if (error.Number() != errors::kPathFileAccessError) throw FailureOn(name, error);
       problems.push_back("the file cannot be written (" + FileErrorText(error) +

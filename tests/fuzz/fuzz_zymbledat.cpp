@@ -31,8 +31,7 @@ struct ToolRun {
   std::string out, err;
 };
 
-// A command that only reads: the file is left as it was, and unlocked. check writes the
-// header's own bytes back, to find out whether the save could be written.
+// A command that only reads: the file is left as it was, unwritten, and unlocked.
 ToolRun Zymbledat(const std::string& command, const std::string& image) {
   MemoryFileSystem files;
   const auto file = files.Add(std::string(kCatalogueName), image);
@@ -45,8 +44,7 @@ ToolRun Zymbledat(const std::string& command, const std::string& image) {
   }
   run.out = out.str();
   run.err = err.str();
-  Require(file->bytes == image && (command == "check" || file->writes.empty()) && !file->locked &&
-          files.replacements == 0);
+  Require(file->bytes == image && file->writes.empty() && !file->locked && files.replacements == 0);
   return run;
 }
 

@@ -220,6 +220,7 @@ class LoggingFileSystem : public MemoryFileSystem {
       log_.push_back("write");
       file_->WriteAt(offset, bytes);
     }
+    void CheckWritable() override { file_->CheckWritable(); }
     void Unlock() override {
       log_.push_back("unlock");
       file_->Unlock();

@@ -29,8 +29,12 @@ class MemoryFile : public File {
     std::memcpy(buffer, image_->bytes.data() + offset, std::min(length, available));
   }
 
-  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+  void CheckWritable() override {
     if (!image_->writable) throw RunError(errors::kPathFileAccessError);
+  }
+
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    CheckWritable();
     if (folder_.failWritesWith != 0) throw RunError(folder_.failWritesWith);
     FaultPlan* const faults = folder_.faults;
     if (faults != nullptr && faults->Fails(Operation::kWrite)) {

@@ -460,6 +460,11 @@ TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(folder.Read("zymble.dat"), image);
+    // Nothing was written, not even the same bytes: the file's time stays.
+    struct stat after {};
+    ASSERT_EQ(stat(catalogue.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   }
 }
 
