@@ -1,22 +1,32 @@
 # The hardening flags distributions build with, for every optimised build: each one checked
 # with the compiler and linker first, none that the packager's CXXFLAGS or LDFLAGS already set
 # either way, so the packager's choice holds. The INTERFACE target zymbles_hardening carries
-# them; zymbles_harden_directory(dir) links it to every library and program made under dir.
+# them; zymbles_harden_directory(dir) links it to every library and program made under dir,
+# with zymbles_build_paths, which keeps the source and build folders' paths out of the programs
+# (debugging information, __FILE__) so that a build elsewhere gives the same bytes.
 option(ZYMBLES_HARDEN "Build with the distributions' hardening flags (fortified calls, stack protector, PIE, full RELRO)" ON)
 add_library(zymbles_hardening INTERFACE)
+add_library(zymbles_build_paths INTERFACE)
+include(CheckCXXCompilerFlag)
+# The build folder's mapping last: it wins where the build folder lies inside the source.
+check_cxx_compiler_flag(-ffile-prefix-map=a=b ZYMBLES_FILE_PREFIX_MAP)
+if(ZYMBLES_FILE_PREFIX_MAP)
+  target_compile_options(zymbles_build_paths INTERFACE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+endif()
 
 # zymbles_harden_directory(dir): every static or object library and every program defined in
 # dir or below it gets the flags; programs are linked as PIE.
 function(zymbles_harden_directory dir)
-  if(NOT TARGET zymbles_hardening OR NOT ZYMBLES_HARDEN_ACTIVE)
-    return()
-  endif()
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      target_link_libraries(${target} PRIVATE zymbles_hardening)
-      if(ZYMBLES_HARDEN_PIE)
+      target_link_libraries(${target} PRIVATE zymbles_build_paths)
+      if(ZYMBLES_HARDEN_ACTIVE)
+        target_link_libraries(${target} PRIVATE zymbles_hardening)
+      endif()
+      if(ZYMBLES_HARDEN_ACTIVE AND ZYMBLES_HARDEN_PIE)
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       endif()
     endif()
@@ -45,11 +55,11 @@ endif()
 # calls and the stack protector would only obscure; PE programs on Windows are left as they are.
 if(NOT ZYMBLES_HARDEN OR ZYMBLES_SANITIZE OR ZYMBLES_FUZZ OR WIN32 OR NOT optimised)
   message(STATUS "Hardening flags: none (ZYMBLES_HARDEN=${ZYMBLES_HARDEN}, optimised: ${optimised})")
+  zymbles_harden_directory(${PROJECT_SOURCE_DIR}/src)
   return()
 endif()
 set(ZYMBLES_HARDEN_ACTIVE ON)
 
-include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
