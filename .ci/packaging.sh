@@ -13,6 +13,23 @@ out=$(realpath -m "${ZYMBLES_BUILD_ROOT:-$source}")
 mkdir -p "$out"
 # The first build under the usual umask; the second one, for comparison, under 077.
 umask 022
+
+# The packaging tools a fresh machine lacks (Debian names).
+need=()
+command -v lintian >/dev/null || need+=(lintian)
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v rpmbuild >/dev/null || need+=(rpm)
+command -v rpmlint >/dev/null || need+=(rpmlint)
+command -v cpio >/dev/null || need+=(cpio)
+command -v faketime >/dev/null || need+=(faketime)
+command -v diffoscope >/dev/null || need+=(diffoscope-minimal)
+command -v mandoc >/dev/null || need+=(mandoc)
+command -v file >/dev/null || need+=(file)
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${need[@]}"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "packaging: $*" >&2; exit 1; }
@@ -102,6 +119,7 @@ version=$("$out/build/zymbles" --version | sed -n 's/^zymbles //p')
 deb_checks "$out/build/zymbles_${version}_$arch.deb"
 
 section "the packager's build: DEB, RPM and TGZ"
+firstBuild="$(date -u), umask $(umask), in $out/build-deb"
 packager_build "$source" "$out/build-deb"
 deb=$out/build-deb/zymbles_${version}_$arch.deb
 rpm=$(ls "$out"/build-deb/zymbles-"$version"-*.rpm)
@@ -150,7 +168,7 @@ command -v faketime >/dev/null && later=(env NO_FAKE_STAT=1 faketime -f +3d)
   umask 077
   export SOURCE_DATE_EPOCH
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  echo "first build: $(date -u), umask 022, in $out/build-deb"
+  echo "first build: $firstBuild"
   "${later[@]}" bash -c "echo \"second build: \$(date -u), umask \$(umask), in $work/elsewhere/build\"
     $(declare -f packager_build); jobs=$jobs; packager_build '$other' '$work/elsewhere/build'"
 )

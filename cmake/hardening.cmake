@@ -122,11 +122,21 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
   zymbles_harden_flag(-fcf-protection ZYMBLES_CF_PROTECTION "-fcf-protection")
 endif()
 
-# Full RELRO: the relocated data read-only and every symbol bound at start.
-if(NOT packagerLinkFlags MATCHES "-z,?(now|lazy|relro|norelro)")
-  check_linker_flag(CXX "-Wl,-z,relro,-z,now" ZYMBLES_LINKER_RELRO_NOW)
-  if(ZYMBLES_LINKER_RELRO_NOW)
-    list(APPEND linkFlags "-Wl,-z,relro,-z,now")
+# Full RELRO: the relocated data read-only, and with BIND_NOW every symbol bound at start, so
+# that none of it stays writable. Binding all of them costs a run about 29,000 instructions
+# (18 %; README.md, "For packagers"): ZYMBLES_BIND_NOW=OFF, or -Wl,-z,lazy from the packager,
+# leaves it out.
+option(ZYMBLES_BIND_NOW "With ZYMBLES_HARDEN: bind every symbol at start (-z now) for full RELRO" ON)
+if(NOT packagerLinkFlags MATCHES "-z,?(relro|norelro)")
+  check_linker_flag(CXX "-Wl,-z,relro" ZYMBLES_LINKER_RELRO)
+  if(ZYMBLES_LINKER_RELRO)
+    list(APPEND linkFlags "-Wl,-z,relro")
+  endif()
+endif()
+if(ZYMBLES_BIND_NOW AND NOT packagerLinkFlags MATCHES "-z,?(now|lazy)")
+  check_linker_flag(CXX "-Wl,-z,now" ZYMBLES_LINKER_NOW)
+  if(ZYMBLES_LINKER_NOW)
+    list(APPEND linkFlags "-Wl,-z,now")
   endif()
 endif()
 
