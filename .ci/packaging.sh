@@ -1,65 +1,224 @@
 #!/usr/bin/env bash
-# CI, packaging: the Debian package and the tarball built as a packager builds them (the
-# distribution's hardening flags, /usr, no tests), lintian on the package, the programs
-# run from the package's files, and an install into games/ as a games packager sets it.
+# CI, packaging: the README's own `cpack -G DEB`; the Debian and RPM packages built as a packager
+# builds them (the distribution's flags, /usr, no tests), checked by lintian and rpmlint, their
+# programs hardened and run from the packages' files; a second build elsewhere, later and under
+# another umask that must give the same bytes; the source release built and tested without git;
+# the manual pages through mandoc's linter; an install into games/ as a games packager sets it.
+# The build folders go beside the source (build, build-deb, build-games) unless
+# ZYMBLES_BUILD_ROOT names another folder for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source=$PWD
+out=$(realpath -m "${ZYMBLES_BUILD_ROOT:-$source}")
+mkdir -p "$out"
+# The first build under the usual umask; the second one, for comparison, under 077.
+umask 022
+
+# The packaging tools a fresh machine lacks (Debian names).
+need=()
+command -v lintian >/dev/null || need+=(lintian)
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v rpmbuild >/dev/null || need+=(rpm)
+command -v rpmlint >/dev/null || need+=(rpmlint)
+command -v cpio >/dev/null || need+=(cpio)
+command -v faketime >/dev/null || need+=(faketime)
+command -v diffoscope >/dev/null || need+=(diffoscope-minimal)
+command -v mandoc >/dev/null || need+=(mandoc)
+command -v file >/dev/null || need+=(file)
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${need[@]}"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "packaging: $*" >&2; exit 1; }
+jobs=${ZYMBLES_JOBS:-$(nproc)}
+started=$(date +%s)
+section() { echo "== $1 ($(( $(date +%s) - started )) s)"; }
+arch=$(dpkg --print-architecture)
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-    -DZYMBLES_ZSH_COMPLETION_DIR=share/zsh/vendor-completions
-cmake --build build-deb -j"${ZYMBLES_JOBS:-$(nproc)}"
-(cd build-deb && rm -f ./*.deb ./*.tar.gz && cpack -G DEB && cpack -G TGZ)
+# hardened PROGRAM: full RELRO, PIE, the stack protector and fortified calls in the ELF file.
+hardened() {
+  local dynamic symbols
+  dynamic=$(readelf -dW "$1")
+  symbols=$(readelf --dyn-syms -W "$1")
+  grep -q 'BIND_NOW' <<<"$dynamic" || fail "$1: no BIND_NOW"
+  grep -q 'Flags:.* PIE' <<<"$dynamic" || fail "$1: not PIE"
+  readelf -lW "$1" | grep -q GNU_RELRO || fail "$1: no RELRO segment"
+  grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "$1: no stack protector"
+  grep -Eq ' __[a-z0-9_]+_chk@' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" || fail "$1: no fortified call"
+}
 
-version=$(build-deb/zymbles --version | sed -n 's/^zymbles //p')
-deb=build-deb/zymbles_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $deb"
+# deb_checks DEB: lintian with nothing left but the package's own overrides (each with its
+# reason, usr/share/lintian/overrides/zymbles), and the files where Debian wants them.
+deb_checks() {
+  local deb=$1 root=$work/deb-root
+  # (--show-overrides would count the overridden tags as failures: shown apart, for the log.)
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" || fail "lintian on $deb"
+  lintian --pedantic --display-info --show-overrides "$deb" | tee "$work/lintian.out"
+  if grep -v '^[NO]:' "$work/lintian.out" | grep -q .; then
+    fail "lintian tags not overridden in $deb"
+  fi
+  rm -rf "$root"
+  dpkg-deb -x "$deb" "$root"
+  for program in zymbles zymbledat; do
+    file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+    hardened "$root/usr/bin/$program"
+  done
+  for page in man1/zymbles.1 man1/zymbledat.1 man5/zymble.dat.5; do
+    gzip -t "$root/usr/share/man/$page.gz" || fail "$page is not compressed"
+  done
+  for document in README.md NEWS.md changelog; do
+    gzip -t "$root/usr/share/doc/zymbles/$document.gz" || fail "$document is not compressed"
+  done
+  grep -q '^License: Expat$' "$root/usr/share/doc/zymbles/copyright" || fail "no copyright file"
+  [ -f "$root/usr/share/lintian/overrides/zymbles" ] || fail "no lintian overrides"
+  # The completions where Debian's bash-completion and zsh look for packaged ones.
+  [ -f "$root/usr/share/bash-completion/completions/zymbledat" ] || fail "no bash completion"
+  [ -f "$root/usr/share/zsh/vendor-completions/_zymbledat" ] || fail "no zsh completion in vendor-completions"
+  [ ! -e "$root/usr/share/zsh/site-functions" ] || fail "a site-functions folder in the Debian package"
+}
+
+# run_installed ROOT: the programs run from an unpacked package make a catalogue from the
+# installed example, show its first entry and move on.
+run_installed() {
+  local root=$1 catalogue=$work/catalogue
+  rm -rf "$catalogue" && mkdir "$catalogue"
+  [ "$("$root/usr/bin/zymbles" --version)" = "zymbles $version" ] || fail "installed zymbles --version"
+  [ "$("$root/usr/bin/zymbledat" --version)" = "zymbledat $version" ] || fail "installed zymbledat --version"
+  "$root/usr/bin/zymbledat" build -o "$catalogue/zymble.dat" "$root/usr/share/zymbles/zymbles.txt"
+  "$root/usr/bin/zymbledat" check "$catalogue/zymble.dat"
+  shown=$(cd "$catalogue" && "$root/usr/bin/zymbles")
+  printf '%s\n' "$shown"
+  case $shown in *'<-= Morning-ZYMBLE =->'*) ;; *) fail "zymbles from $root showed no entry" ;; esac
+  [ "$("$root/usr/bin/zymbledat" state "$catalogue/zymble.dat" | sed -n 2p)" = "current: 2" ] || fail "the run did not move on"
+}
+
+# packager_build SOURCE BUILD: the packages as Debian's tools would build them.
+packager_build() {
+  (
+    cd "$1"
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+      cmake -S . -B "$2" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$2" -j"$jobs" >/dev/null
+    cd "$2" && rm -f ./*.deb ./*.rpm ./*.tar.gz && cpack -G DEB >/dev/null && cpack -G RPM >/dev/null && cpack -G TGZ >/dev/null
+  )
+}
+
+section "the manual pages through mandoc's linter"
+(cd man && mandoc -T lint -W style zymbles.1 zymbledat.1 zymble.dat.5) || fail "mandoc -T lint"
+
+section "the README's recipe: cmake -S . -B build, cd build && cpack -G DEB"
+if [ ! -f "$out/build/CMakeCache.txt" ]; then cmake -S . -B "$out/build" >/dev/null; fi
+cmake --build "$out/build" -j"$jobs" --target zymbles zymbledat >/dev/null
+version=$("$out/build/zymbles" --version | sed -n 's/^zymbles //p')
+(cd "$out/build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+deb_checks "$out/build/zymbles_${version}_$arch.deb"
+
+section "the packager's build: DEB, RPM and TGZ"
+firstBuild="$(date -u), umask $(umask), in $out/build-deb"
+packager_build "$source" "$out/build-deb"
+deb=$out/build-deb/zymbles_${version}_$arch.deb
+rpm=$(ls "$out"/build-deb/zymbles-"$version"-*.rpm)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "section is not utils"
 dpkg-deb --field "$deb" Depends | grep -q '^libc6 (>= ' || fail "no dependencies from dpkg-shlibdeps"
-tar -tzf "build-deb/zymbles-${version}-Linux.tar.gz" | grep -q "^zymbles-${version}-Linux/bin/zymbles$" || fail "the tarball holds no bin/zymbles"
+tar -tzf "$out/build-deb/zymbles-${version}-Linux.tar.gz" | grep -q "^zymbles-${version}-Linux/bin/zymbles$" || fail "the tarball holds no bin/zymbles"
+deb_checks "$deb"
+run_installed "$work/deb-root"
 
-# No error and no warning; the package's overrides (usr/share/lintian/overrides/zymbles)
-# give the reason for each tag they silence.
-lintian --pedantic --display-info --show-overrides --fail-on error,warning "$deb"
-
-# The package's files, unpacked into a scratch root, and the programs run from there.
-root=$work/root
-dpkg-deb -x "$deb" "$root"
+section "the RPM package: rpmlint, its files, the programs from rpm2cpio"
+rpm -qpi "$rpm"
+# No error; packaging/rpmlint.toml gives the reason for each message it silences.
+rpmlint -c packaging/rpmlint.toml "$rpm"
+for tag in SUMMARY LICENSE GROUP DESCRIPTION; do
+  [ -n "$(rpm -qp --qf "%{$tag}" "$rpm")" ] || fail "the RPM has no $tag"
+done
+[ "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT ] || fail "the RPM's licence is not MIT"
+# The package owns its files and its own folders, none of the system's.
+owned=$(rpm -qpl "$rpm")
+for folder in /usr /usr/bin /usr/share /usr/share/man /usr/share/man/man1 /usr/share/man/man5 /usr/share/doc \
+    /usr/share/bash-completion /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions; do
+  ! grep -qx "$folder" <<<"$owned" || fail "the RPM owns the system folder $folder"
+done
+for path in /usr/share/doc/zymbles /usr/share/zymbles /usr/share/zsh/site-functions/_zymbledat; do
+  grep -qx "$path" <<<"$owned" || fail "the RPM does not own $path"
+done
+root=$work/rpm-root
+mkdir "$root"
+rpm2cpio "$rpm" | (cd "$root" && cpio -idm --quiet)
 for program in zymbles zymbledat; do
-  file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  hardened "$root/usr/bin/$program"
 done
-for page in man1/zymbles.1 man1/zymbledat.1 man5/zymble.dat.5; do
-  gzip -t "$root/usr/share/man/$page.gz" || fail "$page is not compressed"
-done
-grep -q '^License: Expat$' "$root/usr/share/doc/zymbles/copyright" || fail "no copyright file"
-# The completions where Debian's bash-completion and zsh look for packaged ones.
-[ -f "$root/usr/share/bash-completion/completions/zymbledat" ] || fail "no bash completion"
-[ -f "$root/usr/share/zsh/vendor-completions/_zymbledat" ] || fail "no zsh completion"
-[ "$("$root/usr/bin/zymbles" --version)" = "zymbles $version" ] || fail "installed zymbles --version"
-[ "$("$root/usr/bin/zymbledat" --version)" = "zymbledat $version" ] || fail "installed zymbledat --version"
-mkdir "$work/catalogue"
-"$root/usr/bin/zymbledat" build -o "$work/catalogue/zymble.dat" "$root/usr/share/zymbles/zymbles.txt"
-"$root/usr/bin/zymbledat" check "$work/catalogue/zymble.dat"
-shown=$(cd "$work/catalogue" && "$root/usr/bin/zymbles")
-printf '%s\n' "$shown"
-case $shown in *'<-= Morning-ZYMBLE =->'*) ;; *) fail "installed zymbles showed no entry" ;; esac
-[ "$("$root/usr/bin/zymbledat" state "$work/catalogue/zymble.dat" | sed -n 2p)" = "current: 2" ] || fail "the run did not move on"
+run_installed "$root"
 
-# A games packager's install: the programs in games/, everything else where it was.
-cmake -S . -B build-games -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF
-cmake --build build-games -j"${ZYMBLES_JOBS:-$(nproc)}"
-DESTDIR=$work/games cmake --install build-games
+section "reproducible: the same packages from another folder, another day, another umask"
+# The source as committed, copied elsewhere without git: SOURCE_DATE_EPOCH as a packager sets it.
+other=$work/elsewhere/zymbles-source
+mkdir -p "$other"
+git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$other"
+later=()
+# (NO_FAKE_STAT: the files keep their true times, as a later build would see them.)
+command -v faketime >/dev/null && later=(env NO_FAKE_STAT=1 faketime -f +3d)
+(
+  umask 077
+  export SOURCE_DATE_EPOCH
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  echo "first build: $firstBuild"
+  "${later[@]}" bash -c "echo \"second build: \$(date -u), umask \$(umask), in $work/elsewhere/build\"
+    $(declare -f packager_build); jobs=$jobs; packager_build '$other' '$work/elsewhere/build'"
+)
+for package in "$deb" "$rpm"; do
+  again=$work/elsewhere/build/$(basename "$package")
+  [ -f "$again" ] || fail "the second build made no $(basename "$package")"
+  sha256sum "$package" "$again"
+  if [ "$(sha256sum < "$package")" != "$(sha256sum < "$again")" ]; then
+    if command -v diffoscope >/dev/null; then
+      diffoscope --no-progress "$package" "$again" || true
+    else
+      cmp -l "$package" "$again" | head -n 20 || true
+    fi
+    fail "$(basename "$package") differs between the two builds"
+  fi
+done
+
+section "the source release: built and tested from the tarball, without git"
+(cd "$out/build-deb" && rm -f "zymbles-$version.tar.gz" && cpack --config CPackSourceConfig.cmake >/dev/null)
+tarball=$out/build-deb/zymbles-$version.tar.gz
+listing=$(tar -tzf "$tarball")
+for needed in CMakeLists.txt src/CMakeLists.txt tests/CMakeLists.txt man/zymbles.1 examples/zymbles.txt LICENSE \
+    packaging/lintian-overrides cmake/packaging.cmake; do
+  grep -qx "zymbles-$version/$needed" <<<"$listing" || fail "the source release lacks $needed"
+done
+if grep -E "^zymbles-$version/(\.git(/|$)|build[^/]*/|.*CMakeCache\.txt$|.*\.o$)" <<<"$listing"; then
+  fail "the source release holds git's files or build output"
+fi
+release=$work/release
+mkdir -p "$release/no-git"
+tar -xzf "$tarball" -C "$release"
+# A git that fails on any use, first in PATH: the build and the tests must not need one.
+printf '#!/bin/sh\necho "git is not available here" >&2\nexit 1\n' > "$release/no-git/git"
+chmod +x "$release/no-git/git"
+(
+  export PATH=$release/no-git:$PATH
+  cd "$release"
+  cmake -S "zymbles-$version" -B build -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build build -j"$jobs" >/dev/null
+  ctest --test-dir build --output-on-failure -j"${ZYMBLES_TEST_JOBS:-4}" | tail -n 3
+) || fail "the source release did not build and pass its tests"
+
+section "a games packager's install: the programs in games/, everything else where it was"
+cmake -S . -B "$out/build-games" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$out/build-games" -j"$jobs" >/dev/null
+DESTDIR=$work/games cmake --install "$out/build-games" >/dev/null
 for installed in usr/games/zymbles usr/games/zymbledat usr/share/man/man1/zymbles.1.gz usr/share/man/man1/zymbledat.1.gz \
     usr/share/man/man5/zymble.dat.5.gz usr/share/zymbles/zymbles.txt usr/share/bash-completion/completions/zymbledat \
     usr/share/zsh/site-functions/_zymbledat usr/share/doc/zymbles/copyright; do
   [ -f "$work/games/$installed" ] || fail "the games install has no $installed"
 done
 [ ! -e "$work/games/usr/bin" ] || fail "the games install has a usr/bin"
-echo "packaging: $deb passes lintian and runs from its files; the games install is complete"
+section "done: $deb and $rpm pass lintian and rpmlint, run from their files and build again to the same bytes; the source release builds and passes its tests"

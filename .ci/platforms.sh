@@ -29,9 +29,18 @@ python3 tests/platforms/compare_runs.py build build-win --emulator wine --suffix
 
 section "Windows: the ZIP package"
 (cd build-win && cpack -G ZIP >/dev/null) || exit 1
-listing=$(unzip -l build-win/zymbles-*-windows-x86_64.zip)
-for member in bin/zymbles.exe bin/zymbledat.exe README.md examples/zymbles.txt $( [ -f LICENSE ] && echo LICENSE ); do
-  grep -q "/$member\$" <<<"$listing" || { echo "the package lacks $member"; echo "$listing"; exit 1; }
+# Exactly these members, under one folder named as the ZIP is.
+zip=$(ls build-win/zymbles-*-windows-x86_64.zip)
+top=$(basename "$zip" .zip)
+members=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+expected=$(printf "$top/%s\n" bin/zymbles.exe bin/zymbledat.exe README.md LICENSE INSTALL-Windows.txt examples/zymbles.txt | sort)
+[ "$members" = "$expected" ] || { echo "the ZIP's members differ:"; diff <(echo "$expected") <(echo "$members"); exit 1; }
+# The installation notes in Windows' line ends, with the start-up lines for both shells.
+unzip -p "$zip" "$top/INSTALL-Windows.txt" > build-win/INSTALL-Windows.check
+[ "$(grep -c $'\r$' build-win/INSTALL-Windows.check)" = "$(wc -l < build-win/INSTALL-Windows.check)" ] ||
+  { echo "INSTALL-Windows.txt has lines without CR LF"; exit 1; }
+for line in 'Push-Location' 'Pop-Location' 'AutoRun' 'pushd' 'popd' 'SetEnvironmentVariable("Path"'; do
+  grep -qF "$line" build-win/INSTALL-Windows.check || { echo "INSTALL-Windows.txt says nothing of $line"; exit 1; }
 done
 
 for cpu in s390x aarch64; do

@@ -1,8 +1,11 @@
-# Packages made by CPack from the install rules: cpack -G DEB (Debian) and cpack -G TGZ.
+# Packages made by CPack from the install rules: cpack -G DEB (Debian), -G RPM (Fedora, openSUSE),
+# -G TGZ, and the source release, cpack --config CPackSourceConfig.cmake.
 set(ZYMBLES_PACKAGE_MAINTAINER "The zymbles authors <zymbles@example.org>"
     CACHE STRING "The package's maintainer, as Name <address>")
-# The release's date, in the form Debian's changelog wants.
+# The release's date, in the form Debian's changelog wants, and as seconds since 1970: the
+# packages' time stamps when neither SOURCE_DATE_EPOCH nor git gives the last commit's date.
 set(ZYMBLES_RELEASE_DATE "Tue, 22 Dec 2026 12:00:00 +0000")
+set(ZYMBLES_RELEASE_EPOCH 1797940800)
 
 set(CPACK_PACKAGE_NAME zymbles)
 set(CPACK_PACKAGE_VENDOR "the zymbles authors")
@@ -18,12 +21,11 @@ zymbledat makes a catalogue from a plain UTF-8 text file of one entry a line,
 lists it back, shows and changes its saved position, and checks it for
 damage. Bash and zsh completions for zymbledat and an example catalogue are
 included.")
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
+# Debian.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZYMBLES_PACKAGE_MAINTAINER})
 # Section games when the programs go where Debian puts games (CMAKE_INSTALL_BINDIR=games).
@@ -36,21 +38,60 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 
-# A version without a Debian revision makes a native package, whose changelog is
-# usr/share/doc/zymbles/changelog.gz in Debian's form. It and the lintian overrides go
-# into the Debian package only, added to CPack's staging folder before the package is made
-# (CPack hands that script only the variables whose names begin with CPACK_).
+# RPM: the same description in RPM's form (paragraphs apart by an empty line), the licence by
+# its SPDX name, and a file list that owns only the package's own folders.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_SUMMARY "Next entry of a small catalogue in every new terminal")
+string(REPLACE "\n.\n" "\n\n" CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1 /usr/share/man/man5 /usr/share/bash-completion
+    /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions
+    /usr/share/zsh/vendor-completions /usr/games)
+set(CPACK_RPM_DEFAULT_USER root)
+set(CPACK_RPM_DEFAULT_GROUP root)
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Reproducible: the build host and time from SOURCE_DATE_EPOCH, file times clamped to it, and one
+# payload compressor whose bytes do not depend on the machine's processors.
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${ZYMBLES_PACKAGE_MAINTAINER}
+%define _buildhost reproducible
+%define _build_id_links none
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_epoch 1
+%define _binary_payload w9.gzdio
+%define debug_package %{nil}
+%define __os_install_post %{nil}")
+
+# The source release: what a build needs, without git's folder or any build folder.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME zymbles-${PROJECT_VERSION})
+# (Escaped twice: CPack writes the patterns into CPackSourceConfig.cmake, which reads them back.)
+string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\\\\\1" sourceDir "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+    "^${sourceDir}/\\\\.git(/|$)" "^${sourceDir}/build[^/]*(/|$)" "^${sourceDir}/Testing/"
+    "/__pycache__/" "\\\\.pyc$" "~$" "/\\\\.#" "/#[^/]*#$" "\\\\.swp$" "/\\\\.cache/" "/\\\\.vscode/")
+
+# Before each package is made (CPack hands that script only the variables whose names begin
+# with CPACK_): package_staging.cmake, and package_finish.cmake after. The project configuration
+# (package_config.cmake) sets SOURCE_DATE_EPOCH.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 if(ZYMBLES_GZIP)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
   execute_process(COMMAND ${CMAKE_COMMAND} -DGZIP=${ZYMBLES_GZIP} -DINPUT=${CMAKE_BINARY_DIR}/packaging/changelog
                           -DOUTPUT=${CMAKE_BINARY_DIR}/packaging/changelog.gz -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake)
-  set(CPACK_ZYMBLES_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-  set(CPACK_ZYMBLES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-  set(CPACK_ZYMBLES_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-  set(CPACK_ZYMBLES_BINDIR ${CMAKE_INSTALL_BINDIR})
-  set(CPACK_ZYMBLES_STRIP ${CMAKE_STRIP})
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_package_files.cmake)
 endif()
+set(CPACK_ZYMBLES_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(CPACK_ZYMBLES_GZIP ${ZYMBLES_GZIP})
+set(CPACK_ZYMBLES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_ZYMBLES_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_ZYMBLES_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_ZYMBLES_STRIP ${CMAKE_STRIP})
+set(CPACK_ZYMBLES_RELEASE_EPOCH ${ZYMBLES_RELEASE_EPOCH})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_finish.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
 
 set(CPACK_GENERATOR TGZ)
 include(CPack)

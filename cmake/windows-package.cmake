@@ -1,6 +1,9 @@
 # The Windows package: `cpack -G ZIP` in a Windows build folder gives both programs, the README,
-# the LICENSE and the example catalogue source.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+# the LICENSE, the example catalogue source and INSTALL-Windows.txt (with Windows' line ends).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL-Windows.txt.in ${CMAKE_BINARY_DIR}/INSTALL-Windows.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/INSTALL-Windows.txt
+        DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/zymbles.txt DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
