@@ -54,7 +54,7 @@ MenuDecision RunSetupMenu(Catalogue& catalogue, Console& console, Keyboard& keyb
     ShowSetupState(catalogue, state, console);
     console.Flush();
     KeyEvent event = keyboard.WaitKey();
-    while (event.kind == KeyEvent::Kind::kResumed) {
+    while (event.kind == KeyEvent::Kind::kResumed || event.kind == KeyEvent::Kind::kResized) {
       DrawFixedRows(console);
       ShowSetupState(catalogue, state, console);
       console.Flush();

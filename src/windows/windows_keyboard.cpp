@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "windows/console_events.h"
-#include "windows/console_keys.h"
+#include "services/console_keys.h"
 
 namespace zymbles {
 namespace {

@@ -89,7 +89,8 @@ TEST(PosixKeyboard, AReadErrorIsNoEndOfInputButAFailureOfStandardInput) {
   // A folder opened for reading: poll() says it is ready, read() fails with EISDIR.
   InOwnProcess([] {
     const int folder = open(".", O_RDONLY);
-    PosixKeyboard keyboard(folder);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, folder);
     const std::string waiting = InputFailure([&] { keyboard.WaitKey(); });
     const std::string polling = InputFailure([&] { keyboard.Poll(); });
     const std::string sleeping = InputFailure([&] { keyboard.SleepOneSecond(); });
@@ -110,7 +111,8 @@ TEST(PosixKeyboard, EioFromATerminalIsItsHangUp) {
     const int other = open(ptsname(master), O_RDWR | O_NOCTTY);
     if (other < 0) return std::string("the other side did not open");
     close(other);
-    PosixKeyboard keyboard(master);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, master);
     const KeyEvent event = keyboard.WaitKey();
     keyboard.Restore();
     if (event.kind != KeyEvent::Kind::kSignal || event.signal != SIGHUP || keyboard.PendingSignal() != SIGHUP) {
@@ -134,7 +136,8 @@ TEST(PosixKeyboard, NoPipeForTheSignalsIsAFailureNotASilence) {
   InOwnProcess([] {
     int input[2];
     if (pipe(input) != 0) return std::string("no pipe");
-    PosixKeyboard keyboard(input[0]);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, input[0]);
     // Only one more descriptor may be opened: the pipe the signals wake the waits by needs two.
     const int next = dup(0);
     close(next);
