@@ -10,6 +10,7 @@
 #include "errors/run_error.h"
 #include "windows/console_events.h"
 #include "windows/wide_text.h"
+#include "windows/write_all.h"
 #include "windows/win32_errors.h"
 
 namespace zymbles {
@@ -139,19 +140,7 @@ std::wstring ReplacementTarget(const std::wstring& path, HANDLE opened) {
   }
 }
 
-bool WriteAllAt(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    const DWORD chunk = bytes.size() > kLargestChunk ? kLargestChunk : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr)) return false;
-    if (put == 0) {
-      SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
-    bytes.remove_prefix(put);
-  }
-  return true;
-}
+bool WriteAllAt(HANDLE handle, std::string_view bytes) { return WriteAllBytes(handle, bytes); }
 
 // The name of a path in the NT form that a rename by handle takes.
 std::wstring NtPath(const std::wstring& path) {
