@@ -18,6 +18,9 @@ struct KeyEvent {
   int signal = 0;
 };
 
+// One per process: the keyboard owns the terminal's (or console's) input mode and is handed the
+// process's one signal watch by the platform's services. Not thread-safe: call it from the
+// main thread only (on Windows its reader thread and the control handler are its own business).
 // Poll, WaitKey and SleepOneSecond raise a RunError for standard input
 // (FailedStream::kStandardInput) when the keys cannot be read; only a true end of the
 // input is kEndOfInput, and a terminal that hangs up counts as the hang-up signal.
