@@ -10,11 +10,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "errors/run_error.h"
 #include "posix/errno_mapping.h"
+#include "posix/wait_for_input.h"
 #include "services/key_decoder.h"
 #include "services/key_reading.h"
-#include "posix/wait_for_input.h"
 
 namespace zymbles {
 namespace {

@@ -171,10 +171,14 @@ std::optional<DecodedKey> DecodeKey(std::string_view pending, bool final) {
   const auto second = static_cast<unsigned char>(pending[1]);
   if (second == '[') return DecodeCsi(pending, final, 2);
   if (second == 'O') return DecodeSs3(pending, final, 2);
-  // Escape pressed twice, or before a sequence in its C1 form: the first is a key of its own.
+  // Escape pressed twice: the first is a key of its own.
+  if (second == kEscape) return DecodedKey{1, std::string(1, kEscape)};
+  // Alt and a key whose sequence comes in its 8-bit form: taken whole, and no key of its own.
   const std::string_view rest = pending.substr(1);
-  if (second == kEscape || C1IntroducerLength(rest, kCsi8Bit) != 0 || C1IntroducerLength(rest, kSs38Bit) != 0) {
-    return DecodedKey{1, std::string(1, kEscape)};
+  if (C1IntroducerLength(rest, kCsi8Bit) != 0 || C1IntroducerLength(rest, kSs38Bit) != 0) {
+    const std::optional<DecodedKey> key = DecodeKey(rest, final);
+    if (!key) return std::nullopt;
+    return Scan(1 + key->consumed, kScanUnknown);
   }
   // Alt and a key: ESC and the key's character, which must not count as the key itself.
   if (second >= 0x80) return DecodeUtf8Key(pending, final, 1, false);

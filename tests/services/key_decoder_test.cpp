@@ -103,6 +103,9 @@ TEST(DecodeKey, UnknownSequencesAreConsumedWholeAsNulAndZero) {
       // The 8-bit forms' sequences that name no key are consumed whole too: no letter is left over.
       {"\x9b" "Z", 2, Scan(0)},         {"\xc2\x9b" "24;80R", 8, Scan(0)}, {"\xc2\x9b" "200~", 6, Scan(0)},
       {"\xc2\x8f" "z", 3, Scan(0)},     {"\x9b\r", 1, Scan(0)},
+      // Alt and a key in the 8-bit forms: no key of the menu's, and nothing left over.
+      {"\x1b\x9b" "A", 3, Scan(0)},     {"\x1b\xc2\x9b" "A", 4, Scan(0)}, {"\x1b\xc2\x8f" "P", 4, Scan(0)},
+      {"\x1b\xc2\x9b" "5~", 5, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
     ExpectDecodes(c, false);
@@ -117,7 +120,7 @@ TEST(DecodeKey, CutOffSequencesWaitUnlessFinalThenAreConsumedWhole) {
       {"\xc3", 1, Scan(0)},      {"\xe2\x94", 2, Scan(0)}, {"\xf0\x9f\x98", 3, Scan(0)},
       {"\x1b\xc3", 2, Scan(0)},      {"\x9b", 1, Scan(0)},      {"\xc2\x9b", 2, Scan(0)},
       {"\xc2\x9b" "1;", 4, Scan(0)}, {"\x8f", 1, Scan(0)},      {"\xc2\x8f", 2, Scan(0)},
-      {"\xc2", 1, Scan(0)},
+      {"\xc2", 1, Scan(0)},         {"\x1b\x9b", 2, Scan(0)},  {"\x1b\xc2\x9b" "1", 4, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
     EXPECT_FALSE(DecodeKey(c.bytes, false).has_value()) << Printable(c.bytes);
@@ -131,9 +134,6 @@ TEST(DecodeKey, ALoneEscapeWaitsThenIsTheKey27) {
   // Escape pressed twice: two keys, and the second may still begin a sequence.
   ExpectDecodes({"\x1b\x1b", 1, "\x1b"}, false);
   ExpectDecodes({"\x1b\x1b[A", 1, "\x1b"}, false);
-  ExpectDecodes({"\x1b\x9b" "A", 1, "\x1b"}, false);
-  ExpectDecodes({"\x1b\xc2\x9b" "A", 1, "\x1b"}, false);
-  ExpectDecodes({"\x1b\xc2\x8f" "P", 1, "\x1b"}, false);
   // Escape and then a key within the wait is Alt and that key, which is no key of the menu's.
   ExpectDecodes({"\x1b" "4", 2, Scan(0)}, false);
 }
