@@ -14,7 +14,9 @@ namespace {
 //   CSI 2 J              clear the screen
 //   ESC 7, ESC 8         save the cursor, put it back
 //   CSI r                make the whole screen the scroll region again
+//   CSI 6 n              ask where the cursor is (only to try a console, before the menu)
 constexpr std::string_view kCsi = "\x1b[";
+constexpr std::string_view kCursorQuery = "\x1b[6n";
 constexpr std::string_view kViewportAndClear = "\x1b[1;25r\x1b[H\x1b[2J";
 constexpr std::string_view kWholeScreenKeepingTheCursor = "\x1b" "7\x1b[r\x1b" "8";
 
@@ -22,13 +24,28 @@ std::string Decimal(int value) { return TextForm(value).substr(1); }
 
 }  // namespace
 
-void TerminalConsole::Locate(int row, int column) {
-  buffer_ += kCsi;
-  buffer_ += Decimal(row);
-  buffer_ += ';';
-  buffer_ += Decimal(column);
-  buffer_ += 'H';
+std::string CursorToSequence(int row, int column) {
+  std::string sequence(kCsi);
+  sequence += Decimal(row);
+  sequence += ';';
+  sequence += Decimal(column);
+  sequence += 'H';
+  return sequence;
 }
+
+std::string_view CursorQuerySequence() { return kCursorQuery; }
+
+CursorAnswer::Step CursorAnswer::Take(char32_t character) {
+  if (!started_) {
+    started_ = character == U'\x1b';
+    return started_ ? Step::kPart : Step::kOther;
+  }
+  if (character != U'R') return Step::kPart;
+  started_ = false;
+  return Step::kComplete;
+}
+
+void TerminalConsole::Locate(int row, int column) { buffer_ += CursorToSequence(row, column); }
 
 void TerminalConsole::ViewportAndClear() {
   // The scroll region homes the cursor; the clear then leaves it at row 1, column 1.

@@ -27,6 +27,23 @@ class ConsoleSink {
   virtual void Released() {}
 };
 
+// For a platform that tries its console before the menu draws on it: the sequence that puts the
+// cursor at row, column (from 1), and the question where the cursor is, which a terminal
+// answers on its input as CSI row ; column R.
+std::string CursorToSequence(int row, int column);
+std::string_view CursorQuerySequence();
+
+// Follows the characters of a console's input for the answer to CursorQuerySequence.
+class CursorAnswer {
+ public:
+  enum class Step { kOther, kPart, kComplete };
+  // kOther for a character before the answer began; kPart within it; kComplete for its last.
+  Step Take(char32_t character);
+
+ private:
+  bool started_ = false;
+};
+
 // Console over a sink: all text and sequences are gathered in one buffer and written by Flush,
 // so a screen goes out in one write. Not thread-safe; one per program.
 class TerminalConsole : public Console {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "services/numbers.h"
+#include "services/terminal_console.h"
 #include "windows/write_all.h"
 
 namespace zymbles {
@@ -18,19 +18,16 @@ constexpr DWORD kAnswerWaitMs = 500;
 constexpr WORD kVkF3 = 0x72;
 constexpr DWORD kKeptRecords = 64;
 
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + TextForm(row).substr(1) + ';' + TextForm(column).substr(1) + 'H';
-}
-
 // Asks the console where the cursor is (CSI 6 n): true when the answer comes within
 // kAnswerWaitMs, as the characters CSI row ; column R or as the key F3 that a console reading
 // a terminal's bytes (wine's) makes of them. Records read meanwhile that are no part of the
 // answer are put back, so no key typed ahead is lost.
 bool CursorQueryAnswered(HANDLE output, HANDLE input) {
-  if (!IsConsoleHandle(input) || !WriteAllTo(output, "\x1b[6n")) return false;
+  if (!IsConsoleHandle(input) || !WriteAllTo(output, CursorQuerySequence())) return false;
   INPUT_RECORD others[kKeptRecords];
   DWORD otherCount = 0;
   bool answered = false;
+  CursorAnswer answer;
   bool inAnswer = false;
   const DWORD start = GetTickCount();
   while (!answered) {
@@ -42,15 +39,16 @@ bool CursorQueryAnswered(HANDLE output, HANDLE input) {
     bool part = false;
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      const wchar_t character = key.uChar.UnicodeChar;
       if (!inAnswer && key.wVirtualKeyCode == kVkF3) {
         part = true;
         answered = key.bKeyDown != 0;
-      } else if (!inAnswer && character == L'\x1b') {
-        part = inAnswer = true;
-      } else if (inAnswer) {
-        part = true;
-        answered = character == L'R' && key.bKeyDown != 0;
+      } else if (key.bKeyDown != 0) {
+        const CursorAnswer::Step step = answer.Take(static_cast<char32_t>(key.uChar.UnicodeChar));
+        part = step != CursorAnswer::Step::kOther;
+        inAnswer = step == CursorAnswer::Step::kPart;
+        answered = step == CursorAnswer::Step::kComplete;
+      } else {
+        part = inAnswer;  // the releases of the answer's keys
       }
     }
     if (!part && otherCount < kKeptRecords) others[otherCount++] = record;
@@ -70,7 +68,8 @@ bool CursorSequencesAreRead(HANDLE output) {
   if (!GetConsoleScreenBufferInfo(output, &before)) return false;
   const COORD cursor = before.dwCursorPosition;
   if (cursor.Y < before.srWindow.Top || cursor.Y > before.srWindow.Bottom) return false;
-  if (!WriteAllTo(output, CursorTo(cursor.Y - before.srWindow.Top + 1, cursor.X - before.srWindow.Left + 1))) return false;
+  const std::string move = CursorToSequence(cursor.Y - before.srWindow.Top + 1, cursor.X - before.srWindow.Left + 1);
+  if (!WriteAllTo(output, move)) return false;
   CONSOLE_SCREEN_BUFFER_INFO after{};
   if (!GetConsoleScreenBufferInfo(output, &after)) return false;
   if (after.dwCursorPosition.X == cursor.X && after.dwCursorPosition.Y == cursor.Y) return true;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "errors/run_error.h"
 #include "support/recording_sink.h"
 
@@ -63,6 +66,18 @@ TEST(TerminalConsole, AMessageFollowsWhatWasPrintedAndAFailedDisplayIsRaisedOnFl
   EXPECT_NO_THROW(console.Message("m\n"));
   EXPECT_NO_THROW(console.Release());
   EXPECT_EQ(sink.messages, "zymbles: no access\nm\n");
+}
+
+TEST(TerminalConsole, TheCursorsAnswerIsFollowedToItsEndAmongOtherKeys) {
+  EXPECT_EQ(CursorToSequence(24, 80), "\x1b[24;80H");
+  EXPECT_EQ(CursorQuerySequence(), "\x1b[6n");
+  using Step = CursorAnswer::Step;
+  CursorAnswer answer;
+  const std::u32string typed = U"zR\x1b[12;40Rz";
+  const Step expected[] = {Step::kOther, Step::kOther, Step::kPart, Step::kPart,     Step::kPart, Step::kPart,
+                           Step::kPart,  Step::kPart,  Step::kPart, Step::kComplete, Step::kOther};
+  ASSERT_EQ(typed.size(), std::size(expected));
+  for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(answer.Take(typed[i]), expected[i]) << i;
 }
 
 }  // namespace
