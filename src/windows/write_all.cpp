@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "services/write_whole.h"
+
 namespace zymbles {
 namespace {
 
@@ -22,17 +24,12 @@ std::size_t NextPiece(std::string_view text) {
 }
 
 bool WriteAllWide(HANDLE console, const wchar_t* units, std::size_t count) {
-  while (count > 0) {
+  const auto writeSome = [console](const wchar_t* part, std::size_t size) {
     DWORD put = 0;
-    if (!WriteConsoleW(console, units, static_cast<DWORD>(count), &put, nullptr)) return false;
-    if (put == 0) {
-      SetLastError(ERROR_WRITE_FAULT);
-      return false;
-    }
-    units += put;
-    count -= put;
-  }
-  return true;
+    if (!WriteConsoleW(console, part, static_cast<DWORD>(size), &put, nullptr)) return PieceWritten{PieceWritten::Kind::kFailed};
+    return PieceWritten{PieceWritten::Kind::kWritten, put};
+  };
+  return WriteWhole(units, count, writeSome, [] { SetLastError(ERROR_WRITE_FAULT); });
 }
 
 }  // namespace
@@ -43,17 +40,13 @@ bool IsConsoleHandle(void* handle) {
 }
 
 bool WriteAllBytes(void* handle, std::string_view bytes) {
-  while (!bytes.empty()) {
+  const auto writeSome = [handle](const char* part, std::size_t size) {
     DWORD put = 0;
-    const DWORD chunk = bytes.size() > kLargestWrite ? kLargestWrite : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr)) return false;
-    if (put == 0) {
-      SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
-    bytes.remove_prefix(put);
-  }
-  return true;
+    const DWORD chunk = size > kLargestWrite ? kLargestWrite : static_cast<DWORD>(size);
+    if (!WriteFile(handle, part, chunk, &put, nullptr)) return PieceWritten{PieceWritten::Kind::kFailed};
+    return PieceWritten{PieceWritten::Kind::kWritten, put};
+  };
+  return WriteWhole(bytes.data(), bytes.size(), writeSome, [] { SetLastError(ERROR_DISK_FULL); });
 }
 
 bool WriteAllTo(void* handle, std::string_view text) {
