@@ -9,9 +9,10 @@ struct KeyEvent {
   enum class Kind {
     kKey,         // key holds the key: one character, or NUL and a scan code
     kEndOfInput,  // no key will ever come (standard input ended)
-    kSignal,      // an interrupt, terminate or hang-up signal asks the program to end
+    kSignal,      // an interrupt, quit, terminate or hang-up signal asks the program to end
     kResumed,     // the program was suspended and continued: the screen needs a full redraw
-    kResized,     // the terminal changed its size: the screen needs a full redraw at the new size
+    kResized,     // the terminal changed its size (SIGWINCH; on Windows a change of the console's
+                  // buffer size): the screen needs a full redraw at the new size
   };
   Kind kind = Kind::kKey;
   std::string key;
