@@ -1,38 +1,37 @@
-// The real console: standard output as the screen, ECMA-48 sequences for the cursor and viewport,
-// standard error for messages.
+// The real console: standard output as the screen through the terminal console, standard error for messages.
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 
-#include "services/console.h"
-#include "services/terminal_charset.h"
+#include "services/terminal_console.h"
 
 namespace zymbles {
 
-// A display that cannot be written raises a RunError naming standard output, with strerror's
-// words as its reason; a broken pipe (SIGPIPE ignored) raises one without a reason.
-// A display that is a terminal gets its text in the locale's character set; others UTF-8.
-class PosixConsole : public Console {
+// The bytes of the terminal console on POSIX descriptors. A display that cannot be written
+// raises a RunError naming standard output, with strerror's words as its reason; a broken
+// pipe (SIGPIPE ignored) raises one without a reason.
+class PosixConsoleSink : public ConsoleSink {
  public:
-  explicit PosixConsole(int displayFd = 1, int messageFd = 2) : displayFd_(displayFd), messageFd_(messageFd) {}
+  PosixConsoleSink(int displayFd, int messageFd) : displayFd_(displayFd), messageFd_(messageFd) {}
 
-  void Print(std::string_view text) override { buffer_ += text; }
-  void Locate(int row, int column) override;
-  void ViewportAndClear() override;
-  void Flush() override;
-  void Message(std::string_view text) override;
-  std::optional<ScreenSize> Size() override;
-  void Release() override;
+  bool WriteDisplay(std::string_view bytes) override;
+  [[noreturn]] void RaiseDisplayFailure() override;
+  void WriteMessage(std::string_view bytes) override;
+  std::optional<ScreenSize> DisplaySize() override;
+  bool DisplayFollowsTheLocale() override;
 
  private:
   int displayFd_;
   int messageFd_;
-  std::string buffer_;
-  bool viewportSet_ = false;
-  // Looked up the first time text beyond ASCII is written: most runs never need it.
-  std::optional<TerminalCharset> charset_;
-  void EncodeBuffer();
+  int failure_ = 0;
+};
+
+// The sink first, so that it is made before the console that writes through it.
+class PosixConsole : private PosixConsoleSink, public TerminalConsole {
+ public:
+  explicit PosixConsole(int displayFd = 1, int messageFd = 2)
+      : PosixConsoleSink(displayFd, messageFd), TerminalConsole(static_cast<PosixConsoleSink&>(*this)) {}
 };
 
 }  // namespace zymbles

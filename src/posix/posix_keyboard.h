@@ -6,20 +6,22 @@
 #include <string>
 
 #include "services/keyboard.h"
+#include "posix/signal_watch.h"
 #include "posix/terminal_mode.h"
 
 namespace zymbles {
 
-// Starts on first use: sets the terminal's key mode and catches SIGINT, SIGTERM and SIGHUP
-// (they end the wait and are reported), SIGTSTP (the terminal is restored, the program stops,
-// and on continuing the mode is set again and the wait reports kResumed) and SIGCONT.
-// Signals that were ignored when the program started stay ignored.
-// Only the end of the input ends the keys: a failure to wait or read that passes is retried,
-// EIO from a terminal counts as its hang-up (SIGHUP), and any other raises a RunError that
-// names standard input, as does a failure to make the pipe the signals wake the waits by.
+// Starts on first use: sets the terminal's key mode and starts the process's SignalWatch:
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the wait and are reported; on SIGTSTP the terminal
+// is restored and the program stops, and on continuing the mode is set again and the wait
+// reports kResumed; SIGWINCH makes the wait report kResized.
+// Reading follows services/key_reading.h: only the end of the input ends the keys, EIO from
+// a terminal counts as its hang-up (SIGHUP), and a failure that does not pass raises a
+// RunError that names standard input, as does a failure to make the signals' wake pipe.
+// Used from the main thread only.
 class PosixKeyboard : public Keyboard {
  public:
-  explicit PosixKeyboard(int fd = 0) : fd_(fd), mode_(fd) {}
+  PosixKeyboard(SignalWatch& signals, int fd) : fd_(fd), mode_(fd), signals_(signals) {}
   ~PosixKeyboard() override { Restore(); }
   PosixKeyboard(const PosixKeyboard&) = delete;
   PosixKeyboard& operator=(const PosixKeyboard&) = delete;
@@ -48,6 +50,7 @@ class PosixKeyboard : public Keyboard {
 
   int fd_;
   TerminalMode mode_;
+  SignalWatch& signals_;
   bool started_ = false;
   bool terminal_ = false;
   bool ended_ = false;

@@ -7,6 +7,7 @@
 #include "posix/posix_console.h"
 #include "posix/posix_file_system.h"
 #include "posix/posix_keyboard.h"
+#include "posix/signal_watch.h"
 #include "services/services.h"
 
 namespace zymbles {
@@ -24,9 +25,11 @@ class SystemServices {
   // be put back, says so on standard error (naming "stty sane") and returns false.
   bool RestoreTerminal();
 
+  // The process's one watch of its signals, handed to the keyboard that waits on them.
+  SignalWatch signals;
   PosixFileSystem files;
   PosixConsole console;
-  PosixKeyboard keyboard;
+  PosixKeyboard keyboard{signals, 0};
   PosixClock clock;
   Services services{files, console, keyboard, clock};
 };

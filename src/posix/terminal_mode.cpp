@@ -28,6 +28,9 @@ void TerminalMode::Enter() {
   struct termios keys = original_;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keys.c_lflag |= ISIG;
+  // No flow control: Ctrl-S and Ctrl-Q are keys, and the screen never freezes while keys act.
+  // IXOFF (the terminal's own input flow control) stays as found.
+  keys.c_iflag &= ~static_cast<tcflag_t>(IXON);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   active_ = SetModes(fd_, keys);

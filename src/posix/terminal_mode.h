@@ -9,8 +9,8 @@
 
 namespace zymbles {
 
-// Keys one at a time, not echoed, while the program waits for them. Signals from the
-// keyboard (Ctrl-C, Ctrl-Z) stay on. Both changes take effect at once, so no typed input
+// Keys one at a time, not echoed, and output flow control (IXON) off, so that Ctrl-S and Ctrl-Q
+// are keys, while the program waits for them. Signals from the keyboard (Ctrl-C, Ctrl-Z) stay on. Both changes take effect at once, so no typed input
 // is discarded: what was typed before is read as keys, what is left after goes to the shell.
 class TerminalMode {
  public:

@@ -5,6 +5,7 @@
 
 namespace zymbles {
 
+// Not thread-safe; the main thread only.
 class Clock {
  public:
   virtual ~Clock() = default;

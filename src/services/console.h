@@ -14,6 +14,8 @@ struct ScreenSize {
   int rows = 0;
 };
 
+// One per process, over standard output and standard error. Not thread-safe: the main thread
+// only. Release may be called on the way out of any path, and again.
 class Console {
  public:
   virtual ~Console() = default;

@@ -39,6 +39,7 @@ class File {
   virtual void Close() = 0;
 };
 
+// Not thread-safe; the main thread only. A File is used by the run that opened it.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

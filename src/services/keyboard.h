@@ -9,15 +9,19 @@ struct KeyEvent {
   enum class Kind {
     kKey,         // key holds the key: one character, or NUL and a scan code
     kEndOfInput,  // no key will ever come (standard input ended)
-    kSignal,      // an interrupt, terminate or hang-up signal asks the program to end
+    kSignal,      // an interrupt, quit, terminate or hang-up signal asks the program to end
     kResumed,     // the program was suspended and continued: the screen needs a full redraw
-    kResized,     // the terminal changed its size: the screen needs a full redraw at the new size
+    kResized,     // the terminal changed its size (SIGWINCH; on Windows a change of the console's
+                  // buffer size): the screen needs a full redraw at the new size
   };
   Kind kind = Kind::kKey;
   std::string key;
   int signal = 0;
 };
 
+// One per process: the keyboard owns the terminal's (or console's) input mode and is handed the
+// process's one signal watch by the platform's services. Not thread-safe: call it from the
+// main thread only (on Windows its reader thread and the control handler are its own business).
 // Poll, WaitKey and SleepOneSecond raise a RunError for standard input
 // (FailedStream::kStandardInput) when the keys cannot be read; only a true end of the
 // input is kEndOfInput, and a terminal that hangs up counts as the hang-up signal.

@@ -8,6 +8,8 @@
 
 namespace zymbles {
 
+// Made once per process by the platform's SystemServices, which owns the four and the process's
+// signal watch; the platform-free code gets only these references, on the main thread.
 struct Services {
   FileSystem& files;
   Console& console;

@@ -1,4 +1,4 @@
-// Control handlers and the record of changed console modes.
+// Control handlers, the signal watch, and the record of changed console modes.
 #include "windows/console_events.h"
 
 #include <windows.h>
@@ -46,24 +46,26 @@ BOOL WINAPI RestoreThenEnd(DWORD) {
   return FALSE;  // the next handler, at last Windows' own, ends the program
 }
 
+HANDLE TheWakeEvent() {
+  if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return wakeEvent;
+}
+
 }  // namespace
 
-void CatchEndingEvents() {
-  if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+void SignalWatch::Start() {
+  TheWakeEvent();
   if (!catching) catching = SetConsoleCtrlHandler(OnEndingEvent, TRUE) != 0;
 }
 
-void ReleaseEndingEvents() {
+void SignalWatch::Stop() {
   if (catching) SetConsoleCtrlHandler(OnEndingEvent, FALSE);
   catching = false;
 }
 
-int EndingSignal() { return endingSignal.load(); }
+int SignalWatch::EndSignal() const { return endingSignal.load(); }
 
-void* WakeEvent() {
-  if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  return wakeEvent;
-}
+void* SignalWatch::WakeEvent() const { return TheWakeEvent(); }
 
 bool SetConsoleModeKept(void* handle, unsigned long mode) {
   bool kept = false;

@@ -8,16 +8,32 @@ constexpr int kSignalHangUp = 1;     // the console window was closed
 constexpr int kSignalInterrupt = 2;  // Ctrl-C
 constexpr int kSignalTerminate = 15;  // Ctrl-Break, logging off, shutting down
 
-// From the first call on, control events are caught: each records its signal (the first
-// one stays) and sets the wake event. Until then they end the program as Windows does.
-void CatchEndingEvents();
-// Hands the events back to the handlers before CatchEndingEvents.
-void ReleaseEndingEvents();
-// The signal of a caught event, or 0.
-int EndingSignal();
-// A manual-reset event set by every caught event: a HANDLE, for the waits.
-void* WakeEvent();
+// The console's control events watched for the run, and the event their handler wakes the
+// waits by: one per process, made by the SystemServices and handed to the keyboard. The
+// system calls the control handler on a thread of its own for each event; that handler only
+// stores the event's signal (an atomic: the first one stays) and sets the wake event, and may
+// sleep there until the main thread ends the process. Everything else runs on the main thread.
+class SignalWatch {
+ public:
+  SignalWatch() = default;
+  ~SignalWatch() { Stop(); }
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
 
+  // From now on, control events are caught: each records its signal and sets the wake event.
+  // Until then they end the program as Windows does.
+  void Start();
+  // Hands the events back to the handlers before Start; safe to call again.
+  void Stop();
+  // The signal of a caught event, or 0.
+  int EndSignal() const;
+  // A manual-reset event set by every caught event: a HANDLE, for the waits.
+  void* WakeEvent() const;
+};
+
+// The console modes each handle had before the program changed them, kept for every way out.
+// Written by the main thread; the control handler of RestoreModesOnEndingEvents reads them on
+// its thread, so a slot is filled before the count that publishes it.
 // Sets a console handle's mode, keeping the mode it had the first time for RestoreConsoleModes.
 bool SetConsoleModeKept(void* handle, unsigned long mode);
 // Gives one handle, or every handle, back its first mode, and the output code page.

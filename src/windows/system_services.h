@@ -2,9 +2,12 @@
 #pragma once
 
 #include <optional>
+#include <streambuf>
 #include <string_view>
 
 #include "services/services.h"
+#include "windows/console_events.h"
+#include "windows/console_stream.h"
 #include "windows/windows_clock.h"
 #include "windows/windows_console.h"
 #include "windows/windows_file_system.h"
@@ -13,14 +16,21 @@
 namespace zymbles {
 
 // Made first: the standard streams carry bytes as they are (a line feed stays one byte, as on
-// POSIX), the console's output code page is UTF-8 while the program runs, and every way out,
-// Ctrl-C included, gives the console back its modes.
+// POSIX), the console's output code page is UTF-8 while the program runs, std::cout and
+// std::cerr write to a console as the console service does (whole characters, as UTF-16),
+// and every way out, Ctrl-C included, gives the console back its modes.
 class SystemStreams {
  public:
   SystemStreams();
   ~SystemStreams();
   SystemStreams(const SystemStreams&) = delete;
   SystemStreams& operator=(const SystemStreams&) = delete;
+
+ private:
+  std::optional<ConsoleStreamBuffer> output_;
+  std::optional<ConsoleStreamBuffer> errors_;
+  std::streambuf* previousOutput_ = nullptr;
+  std::streambuf* previousErrors_ = nullptr;
 };
 
 class SystemServices {
@@ -33,9 +43,11 @@ class SystemServices {
   bool RestoreTerminal();
 
   SystemStreams streams;
+  // The process's one watch of its control events, handed to the keyboard that waits on them.
+  SignalWatch signals;
   WindowsFileSystem files;
   WindowsConsole console;
-  WindowsKeyboard keyboard;
+  WindowsKeyboard keyboard{signals};
   WindowsClock clock;
   Services services{files, console, keyboard, clock};
 };
@@ -48,8 +60,10 @@ void WriteToStandardError(std::string_view text);
 // (130 for Ctrl-C), the status a POSIX shell shows for a program a signal ended.
 [[noreturn]] void EndAsSignalled(int signalNumber);
 // Whether the menu may draw: standard output is no console (the sequences go on as text, as
-// on POSIX), or a console whose virtual-terminal processing can be turned on; else it is
-// refused, in one line on standard error.
+// on POSIX), or a console that reads the cursor sequences: its virtual-terminal processing
+// can be turned on, reads back as on, and a cursor move to where the cursor is leaves it
+// there (a console that shows the sequence as text moves it on). Else the menu is refused, in
+// one line on standard error, as on a terminal without cursor movement.
 bool MenuCanMoveTheCursor();
 
 }  // namespace zymbles

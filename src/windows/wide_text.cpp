@@ -29,11 +29,6 @@ std::wstring WideName(std::string_view name) {
   return result;
 }
 
-std::wstring WideText(std::string_view text) {
-  bool ok = false;
-  return Convert(CP_UTF8, 0, text, ok);
-}
-
 std::string Utf8Text(std::wstring_view text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());

@@ -9,8 +9,6 @@ namespace zymbles {
 // A name in UTF-8; bytes that are no UTF-8 are read in the ANSI code page, as arguments
 // arrive on a system that does not hand programs UTF-8.
 std::wstring WideName(std::string_view name);
-// Text in UTF-8 for the console; a malformed sequence shows as U+FFFD.
-std::wstring WideText(std::string_view text);
 std::string Utf8Text(std::wstring_view text);
 
 }  // namespace zymbles

@@ -1,27 +1,28 @@
-// The real console on Windows: standard output as the screen through the console's
-// virtual-terminal mode, the same sequences as on POSIX; standard error for messages.
+// The real console on Windows: standard output through the terminal console, the console in
+// virtual-terminal mode reading the same sequences as a POSIX terminal; standard error for messages.
 #pragma once
 
-#include <string>
+#include <optional>
+#include <string_view>
 
-#include "services/console.h"
+#include "services/terminal_console.h"
 
 namespace zymbles {
 
-class WindowsConsole : public Console {
+// The bytes of the terminal console on the standard handles. The console's virtual-terminal
+// processing is turned on before the first write to it and given back on Release.
+class WindowsConsoleSink : public ConsoleSink {
  public:
-  WindowsConsole();
-  ~WindowsConsole() override;
-  WindowsConsole(const WindowsConsole&) = delete;
-  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  WindowsConsoleSink();
+  ~WindowsConsoleSink() override;
+  WindowsConsoleSink(const WindowsConsoleSink&) = delete;
+  WindowsConsoleSink& operator=(const WindowsConsoleSink&) = delete;
 
-  void Print(std::string_view text) override { buffer_ += text; }
-  void Locate(int row, int column) override;
-  void ViewportAndClear() override;
-  void Flush() override;
-  void Message(std::string_view text) override;
-  std::optional<ScreenSize> Size() override;
-  void Release() override;
+  bool WriteDisplay(std::string_view bytes) override;
+  [[noreturn]] void RaiseDisplayFailure() override;
+  void WriteMessage(std::string_view bytes) override;
+  std::optional<ScreenSize> DisplaySize() override;
+  void Released() override;
 
  private:
   // Turns on the console's virtual-terminal processing, once, when standard output is a console.
@@ -29,13 +30,17 @@ class WindowsConsole : public Console {
 
   void* display_;
   void* messages_;
-  std::string buffer_;
-  bool viewportSet_ = false;
+  unsigned long failure_ = 0;
   bool terminalMode_ = false;
 };
 
-// Writes all of text to a handle: UTF-16 through WriteConsoleW on a console, the bytes as
-// they are elsewhere. False, with GetLastError() set, when it cannot.
-bool WriteAllTo(void* handle, std::string_view text);
+// The sink first, so that it is made before the console that writes through it.
+class WindowsConsole : private WindowsConsoleSink, public TerminalConsole {
+ public:
+  WindowsConsole() : TerminalConsole(static_cast<WindowsConsoleSink&>(*this)) {}
+};
+
+// The size of the window of the console that handle is, or nothing when it is none.
+std::optional<ScreenSize> ConsoleWindowSize(void* handle);
 
 }  // namespace zymbles

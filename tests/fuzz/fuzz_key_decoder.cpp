@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "posix/key_decoder.h"
+#include "services/key_decoder.h"
 
 namespace {
 

@@ -289,7 +289,7 @@ TEST(Faults, TwoHundredRunsAtOnceEachAdvanceOnce) {
 }
 
 TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     TempFolder folder;
     folder.Write("zymble.dat", Image());
     // The keys change the state; the signal must leave the file as "5" does.

@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "errors/run_error.h"
 #include "posix/posix_console.h"
 #include "posix/posix_keyboard.h"
+#include "posix/terminal_mode.h"
 
 namespace zymbles {
 namespace {
@@ -89,7 +92,8 @@ TEST(PosixKeyboard, AReadErrorIsNoEndOfInputButAFailureOfStandardInput) {
   // A folder opened for reading: poll() says it is ready, read() fails with EISDIR.
   InOwnProcess([] {
     const int folder = open(".", O_RDONLY);
-    PosixKeyboard keyboard(folder);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, folder);
     const std::string waiting = InputFailure([&] { keyboard.WaitKey(); });
     const std::string polling = InputFailure([&] { keyboard.Poll(); });
     const std::string sleeping = InputFailure([&] { keyboard.SleepOneSecond(); });
@@ -110,7 +114,8 @@ TEST(PosixKeyboard, EioFromATerminalIsItsHangUp) {
     const int other = open(ptsname(master), O_RDWR | O_NOCTTY);
     if (other < 0) return std::string("the other side did not open");
     close(other);
-    PosixKeyboard keyboard(master);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, master);
     const KeyEvent event = keyboard.WaitKey();
     keyboard.Restore();
     if (event.kind != KeyEvent::Kind::kSignal || event.signal != SIGHUP || keyboard.PendingSignal() != SIGHUP) {
@@ -118,6 +123,83 @@ TEST(PosixKeyboard, EioFromATerminalIsItsHangUp) {
     }
     return std::string();
   });
+}
+
+TEST(PosixKeyboard, SignalsThatEndARunAndASizeChangeEndTheWait) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    InOwnProcess([signal] {
+      // Not ignored to begin with (a signal ignored at the start stays ignored); the input
+      // ended, so that a signal not seen ends the wait as the end of the input.
+      std::signal(signal, SIG_DFL);
+      int input[2];
+      if (pipe(input) != 0) return std::string("no pipe");
+      close(input[1]);
+      SignalWatch signals;
+      PosixKeyboard keyboard(signals, input[0]);
+      keyboard.Poll();
+      raise(signal);
+      const KeyEvent event = keyboard.WaitKey();
+      keyboard.Restore();
+      // Handed back: the signal's action is the default again.
+      struct sigaction after {};
+      sigaction(signal, nullptr, &after);
+      if (event.kind != KeyEvent::Kind::kSignal || event.signal != signal || after.sa_handler != SIG_DFL) {
+        return "signal " + std::to_string(signal) + ": event " + std::to_string(static_cast<int>(event.kind)) +
+               ", signal " + std::to_string(event.signal);
+      }
+      return std::string();
+    });
+  }
+  InOwnProcess([] {
+    int input[2];
+    if (pipe(input) != 0) return std::string("no pipe");
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, input[0]);
+    keyboard.Poll();
+    raise(SIGWINCH);
+    // A key waits too: the new size comes first, then the key.
+    if (write(input[1], "z", 1) != 1) return std::string("no write");
+    close(input[1]);
+    const KeyEvent resized = keyboard.WaitKey();
+    const KeyEvent key = keyboard.WaitKey();
+    if (resized.kind != KeyEvent::Kind::kResized || key.kind != KeyEvent::Kind::kKey || key.key != "z") {
+      return "events " + std::to_string(static_cast<int>(resized.kind)) + ", " + std::to_string(static_cast<int>(key.kind));
+    }
+    return std::string();
+  });
+}
+
+TEST(TerminalMode, KeyModeTurnsOutputFlowControlOffAndGivesItBack) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  struct termios found {};
+  ASSERT_EQ(tcgetattr(terminal, &found), 0);
+  for (const tcflag_t inputFlow : {tcflag_t{0}, tcflag_t{IXOFF}}) {
+    struct termios shell = found;
+    shell.c_iflag = (shell.c_iflag & ~static_cast<tcflag_t>(IXOFF)) | IXON | inputFlow;
+    shell.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &shell), 0);
+    {
+      TerminalMode mode(terminal);
+      mode.Enter();
+      struct termios keys {};
+      ASSERT_EQ(tcgetattr(terminal, &keys), 0);
+      EXPECT_EQ(keys.c_iflag & IXON, 0u) << "Ctrl-S would stop the screen";
+      EXPECT_EQ(keys.c_iflag & IXOFF, inputFlow) << "the input's flow control stays as found";
+      EXPECT_EQ(keys.c_lflag & (ICANON | ECHO), 0u);
+      EXPECT_EQ(mode.Restore(), 0);
+    }
+    struct termios back {};
+    ASSERT_EQ(tcgetattr(terminal, &back), 0);
+    EXPECT_EQ(back.c_iflag, shell.c_iflag);
+    EXPECT_EQ(back.c_lflag, shell.c_lflag);
+  }
+  close(terminal);
+  close(master);
 }
 
 // The sanitizers' own checks open pipes, and fail where descriptors run out.
@@ -134,7 +216,8 @@ TEST(PosixKeyboard, NoPipeForTheSignalsIsAFailureNotASilence) {
   InOwnProcess([] {
     int input[2];
     if (pipe(input) != 0) return std::string("no pipe");
-    PosixKeyboard keyboard(input[0]);
+    SignalWatch signals;
+    PosixKeyboard keyboard(signals, input[0]);
     // Only one more descriptor may be opened: the pipe the signals wake the waits by needs two.
     const int next = dup(0);
     close(next);

@@ -3,8 +3,9 @@
 
 Usage: menu_wine_tmux.py PATH_OF_ZYMBLES_EXE
 
-The first screen, a key, "4" (saved), then a second run left with Ctrl-C (status 130, nothing
-saved), then a normal run that shows an entry beyond ASCII. Exit status 77 (skipped) when tmux or wine is missing.
+The first screen, a key, "4" (saved), then a second run where Alt-4 and Alt-5 change nothing, left
+with Ctrl-C (status 130, nothing saved), then a normal run that shows an entry beyond ASCII, and
+zymbledat's list on the console. Exit status 77 (skipped) when tmux or wine is missing.
 """
 
 import os
@@ -100,6 +101,12 @@ def main():
         pane.wait_for(lambda rows: rows[22] == "<-= Coffee-ZYMBLE =->", "the second run's menu")
         pane.keys("z")
         pane.wait_for(lambda rows: rows[20] == "Current Zymble # is  3  which is:", "entry 3 after z")
+        # Alt and 4, Alt and 5: keys of no meaning, never "save" or "abort" (the console puts the
+        # digit on Alt's release); the menu still takes the next key.
+        pane.keys("M-4")
+        pane.keys("M-5")
+        pane.keys("z")
+        pane.wait_for(lambda rows: rows[20] == "Current Zymble # is  4  which is:", "entry 4 after Alt-4, Alt-5, z")
         pane.keys("C-c")
         pane.wait_for(lambda rows: "Aborted." in rows and "[end 130]" in rows, "Ctrl-C: aborted, status 130")
         with open(os.path.join(folder, "zymble.dat"), "rb") as f:
@@ -110,6 +117,13 @@ def main():
         pane.type_line("clear; %s; wine '%s'; echo \"[end $?]\"" % (tool_line, program))
         shown = pane.wait_for(lambda rows: "[end 0]" in rows, "the normal run's end")
         assert "<-= Caf\u00e9-ZYMBLE =->" in shown, "entry 11 on the console:\n" + "\n".join(shown)
+
+        # zymbledat on the console writes as zymbles does: whole characters, beyond ASCII too.
+        pane.type_line("clear; wine '%s' list; echo \"[end $?]\"" % tool)
+        listed = pane.wait_for(lambda rows: "[end 0]" in rows, "the list's end")
+        # The last rows of the list: the screen shows no more.
+        assert any(row.startswith("Sm\u00f6rg\u00e5sbord-") for row in listed), "zymbledat list on the console:\n" + "\n".join(listed)
+        assert any("\u263a Someone will be glad" in row for row in listed), "zymbledat list on the console:\n" + "\n".join(listed)
         print("menu_wine_tmux: 1 passed, 0 failed")
         return 0
     except AssertionError as failure:

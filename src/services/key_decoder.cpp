@@ -1,53 +1,47 @@
 // The key decoder: CSI and SS3 sequences to PC scan codes, UTF-8 to code page 437.
-#include "posix/key_decoder.h"
+#include "services/key_decoder.h"
 
 #include "services/cp437.h"
+#include "services/pc_keys.h"
 
 namespace zymbles {
 namespace {
 
 constexpr char kEscape = '\x1b';
 
-// Scan codes of the keys that have no character.
-constexpr char kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
-constexpr char kHome = 0x47, kEnd = 0x4F, kPageUp = 0x49, kPageDown = 0x51;
-constexpr char kInsert = 0x52, kDelete = 0x53;
-constexpr char kF1 = 0x3B, kF11 = static_cast<char>(0x85), kF12 = static_cast<char>(0x86);
-constexpr char kUnknown = 0;
-
-DecodedKey Scan(std::size_t consumed, char code) { return {consumed, std::string{'\0', code}}; }
+DecodedKey Scan(std::size_t consumed, char code) { return {consumed, ScanKey(code)}; }
 
 // The key a sequence's final byte names by itself (ESC [ A, ESC O P, ESC [ 1 ; 5 A ...).
 char ScanForFinal(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF1 + 1;
-    case 'R': return kF1 + 2;
-    case 'S': return kF1 + 3;
-    default: return kUnknown;
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    case 'P': return ScanForFunctionKey(1);
+    case 'Q': return ScanForFunctionKey(2);
+    case 'R': return ScanForFunctionKey(3);
+    case 'S': return ScanForFunctionKey(4);
+    default: return kScanUnknown;
   }
 }
 
 // The key of ESC [ n ~ (modifiers may follow n after a semicolon).
 char ScanForTilde(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPageUp;
-    case 6: return kPageDown;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<char>(kF1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<char>(kF1 + 5 + n - 17);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kUnknown;
+    case 1: case 7: return kScanHome;
+    case 2: return kScanInsert;
+    case 3: return kScanDelete;
+    case 4: case 8: return kScanEnd;
+    case 5: return kScanPageUp;
+    case 6: return kScanPageDown;
+    case 11: case 12: case 13: case 14: case 15: return ScanForFunctionKey(n - 10);
+    case 17: case 18: case 19: case 20: case 21: return ScanForFunctionKey(n - 11);
+    case 23: return kScanF11;
+    case 24: return kScanF12;
+    default: return kScanUnknown;
   }
 }
 
@@ -71,49 +65,63 @@ bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
-// pending starts with ESC [.
-std::optional<DecodedKey> DecodeCsi(std::string_view pending, bool final) {
+// pending starts with a CSI introducer (ESC [, or its C1 form) of introducerLength bytes.
+std::optional<DecodedKey> DecodeCsi(std::string_view pending, bool final, std::size_t introducerLength) {
+  const std::size_t begin = introducerLength;
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-  if (pending.size() >= 3 && pending[2] == '[') {
-    if (pending.size() == 3) {
+  if (pending.size() > begin && pending[begin] == '[') {
+    if (pending.size() == begin + 1) {
       if (!final) return std::nullopt;
-      return Scan(3, kUnknown);
+      return Scan(begin + 1, kScanUnknown);
     }
-    const char last = pending[3];
-    return Scan(4, last >= 'A' && last <= 'E' ? static_cast<char>(kF1 + (last - 'A')) : kUnknown);
+    const char last = pending[begin + 1];
+    return Scan(begin + 2, last >= 'A' && last <= 'E' ? ScanForFunctionKey(last - 'A' + 1) : kScanUnknown);
   }
-  std::size_t i = 2;
+  std::size_t i = begin;
   while (i < pending.size() && IsParameterByte(static_cast<unsigned char>(pending[i]))) ++i;
   const std::size_t parametersEnd = i;
   while (i < pending.size() && IsIntermediateByte(static_cast<unsigned char>(pending[i]))) ++i;
   if (i == pending.size()) {
     if (!final) return std::nullopt;
-    return Scan(i, kUnknown);
+    return Scan(i, kScanUnknown);
   }
   const auto last = static_cast<unsigned char>(pending[i]);
   // A byte that no sequence may hold ends a broken one just before it.
-  if (!IsFinalByte(last)) return Scan(i, kUnknown);
+  if (!IsFinalByte(last)) return Scan(i, kScanUnknown);
   const std::size_t consumed = i + 1;
-  if (parametersEnd != i) return Scan(consumed, kUnknown);
-  const int first = FirstParameter(pending.substr(2, parametersEnd - 2));
-  if (first < 0) return Scan(consumed, kUnknown);
+  if (parametersEnd != i) return Scan(consumed, kScanUnknown);
+  const int first = FirstParameter(pending.substr(begin, parametersEnd - begin));
+  if (first < 0) return Scan(consumed, kScanUnknown);
   if (last == '~') return Scan(consumed, ScanForTilde(first));
   // ESC [ A and ESC [ 1 ; 5 A name the key by the final byte; ESC [ 2 A would be something else.
-  if (first > 1) return Scan(consumed, kUnknown);
+  if (first > 1) return Scan(consumed, kScanUnknown);
   return Scan(consumed, ScanForFinal(static_cast<char>(last)));
 }
 
-// pending starts with ESC O; some terminals put a modifier digit between O and the key.
-std::optional<DecodedKey> DecodeSs3(std::string_view pending, bool final) {
-  std::size_t i = 2;
+// pending starts with an SS3 introducer (ESC O, or its C1 form) of introducerLength bytes;
+// some terminals put a modifier digit between it and the key.
+std::optional<DecodedKey> DecodeSs3(std::string_view pending, bool final, std::size_t introducerLength) {
+  std::size_t i = introducerLength;
   while (i < pending.size() && pending[i] >= '0' && pending[i] <= '9') ++i;
   if (i == pending.size()) {
     if (!final) return std::nullopt;
-    return Scan(i, kUnknown);
+    return Scan(i, kScanUnknown);
   }
   const auto last = static_cast<unsigned char>(pending[i]);
-  if (!IsFinalByte(last)) return Scan(i, kUnknown);
+  if (!IsFinalByte(last)) return Scan(i, kScanUnknown);
   return Scan(i + 1, ScanForFinal(static_cast<char>(last)));
+}
+
+// The 8-bit controls CSI (0x9B) and SS3 (0x8F), sent as the byte itself or as the character
+// in UTF-8 (C2 9B, C2 8F): the length of the one that text starts with, or 0.
+constexpr unsigned char kCsi8Bit = 0x9B;
+constexpr unsigned char kSs38Bit = 0x8F;
+std::size_t C1IntroducerLength(std::string_view text, unsigned char control) {
+  if (!text.empty() && static_cast<unsigned char>(text[0]) == control) return 1;
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xC2 && static_cast<unsigned char>(text[1]) == control) {
+    return 2;
+  }
+  return 0;
 }
 
 // The length of the UTF-8 character a lead byte begins, or 0 when it begins none.
@@ -128,22 +136,22 @@ std::size_t Utf8Length(unsigned char lead) {
 std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, bool final, std::size_t start,
                                         bool keepCharacter) {
   const std::size_t length = Utf8Length(static_cast<unsigned char>(pending[start]));
-  if (length == 0) return Scan(start + 1, kUnknown);
+  if (length == 0) return Scan(start + 1, kScanUnknown);
   std::size_t i = start + 1;
   while (i < pending.size() && i < start + length) {
-    if ((static_cast<unsigned char>(pending[i]) & 0xC0) != 0x80) return Scan(i, kUnknown);
+    if ((static_cast<unsigned char>(pending[i]) & 0xC0) != 0x80) return Scan(i, kScanUnknown);
     ++i;
   }
   if (i < start + length) {
     if (!final) return std::nullopt;
-    return Scan(i, kUnknown);
+    return Scan(i, kScanUnknown);
   }
   char32_t codePoint = 0;
   if (DecodeUtf8(pending.substr(start, length), codePoint) != length || !keepCharacter) {
-    return Scan(i, kUnknown);
+    return Scan(i, kScanUnknown);
   }
   const int code = UnicodeToCp437(codePoint);
-  if (code < 0) return Scan(i, kUnknown);
+  if (code < 0) return Scan(i, kScanUnknown);
   return DecodedKey{i, std::string(1, static_cast<char>(code))};
 }
 
@@ -151,6 +159,8 @@ std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, bool final, st
 
 std::optional<DecodedKey> DecodeKey(std::string_view pending, bool final) {
   if (pending.empty()) return std::nullopt;
+  if (const std::size_t length = C1IntroducerLength(pending, kCsi8Bit)) return DecodeCsi(pending, final, length);
+  if (const std::size_t length = C1IntroducerLength(pending, kSs38Bit)) return DecodeSs3(pending, final, length);
   const auto first = static_cast<unsigned char>(pending[0]);
   if (first >= 0x80) return DecodeUtf8Key(pending, final, 0, true);
   if (first != kEscape) return DecodedKey{1, std::string(1, pending[0])};
@@ -159,13 +169,20 @@ std::optional<DecodedKey> DecodeKey(std::string_view pending, bool final) {
     return DecodedKey{1, std::string(1, kEscape)};
   }
   const auto second = static_cast<unsigned char>(pending[1]);
-  if (second == '[') return DecodeCsi(pending, final);
-  if (second == 'O') return DecodeSs3(pending, final);
+  if (second == '[') return DecodeCsi(pending, final, 2);
+  if (second == 'O') return DecodeSs3(pending, final, 2);
   // Escape pressed twice: the first is a key of its own.
   if (second == kEscape) return DecodedKey{1, std::string(1, kEscape)};
+  // Alt and a key whose sequence comes in its 8-bit form: taken whole, and no key of its own.
+  const std::string_view rest = pending.substr(1);
+  if (C1IntroducerLength(rest, kCsi8Bit) != 0 || C1IntroducerLength(rest, kSs38Bit) != 0) {
+    const std::optional<DecodedKey> key = DecodeKey(rest, final);
+    if (!key) return std::nullopt;
+    return Scan(1 + key->consumed, kScanUnknown);
+  }
   // Alt and a key: ESC and the key's character, which must not count as the key itself.
   if (second >= 0x80) return DecodeUtf8Key(pending, final, 1, false);
-  return Scan(2, kUnknown);
+  return Scan(2, kScanUnknown);
 }
 
 }  // namespace zymbles

@@ -1,5 +1,5 @@
-// The key decoder over byte strings: sequences, cut-off sequences, a lone Escape, UTF-8.
-#include "posix/key_decoder.h"
+// The key decoder over byte strings: sequences (8-bit forms too), cut-off sequences, a lone Escape, UTF-8.
+#include "services/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,10 @@ TEST(DecodeKey, KeysWithoutACharacterGiveNulAndTheScanCode) {
       {"\x1b[18~", 5, Scan(0x41)},    {"\x1b[19~", 5, Scan(0x42)},    {"\x1b[20~", 5, Scan(0x43)},
       {"\x1b[21~", 5, Scan(0x44)},    {"\x1b[23~", 5, Scan(0x85)},    {"\x1b[24~", 5, Scan(0x86)},
       {"\x1b[24;5~", 7, Scan(0x86)},  {"\x1b[[A", 4, Scan(0x3B)},     {"\x1b[[E", 4, Scan(0x3F)},
+      // CSI and SS3 as 8-bit controls: the bytes 9B and 8F, or those characters in UTF-8.
+      {"\x9b" "A", 2, Scan(0x48)},     {"\xc2\x9b" "A", 3, Scan(0x48)}, {"\x9b" "5~", 3, Scan(0x49)},
+      {"\xc2\x9b" "1;5B", 6, Scan(0x50)}, {"\xc2\x9b" "24~", 5, Scan(0x86)}, {"\x9b" "[B", 3, Scan(0x3C)},
+      {"\x8f" "P", 2, Scan(0x3B)},     {"\xc2\x8f" "P", 3, Scan(0x3B)}, {"\xc2\x8f" "5D", 4, Scan(0x4B)},
   };
   for (const DecodeCase& c : cases) {
     ExpectDecodes(c, false);
@@ -96,6 +100,12 @@ TEST(DecodeKey, UnknownSequencesAreConsumedWholeAsNulAndZero) {
       {"\x1b\xc3\xa9", 3, Scan(0)},    // Alt+é
       // A byte that no sequence holds ends a broken one right before it.
       {"\x1b[1\x1b[A", 3, Scan(0)},    {"\x1b[\x03", 2, Scan(0)},      {"\x1bO\r", 2, Scan(0)},
+      // The 8-bit forms' sequences that name no key are consumed whole too: no letter is left over.
+      {"\x9b" "Z", 2, Scan(0)},         {"\xc2\x9b" "24;80R", 8, Scan(0)}, {"\xc2\x9b" "200~", 6, Scan(0)},
+      {"\xc2\x8f" "z", 3, Scan(0)},     {"\x9b\r", 1, Scan(0)},
+      // Alt and a key in the 8-bit forms: no key of the menu's, and nothing left over.
+      {"\x1b\x9b" "A", 3, Scan(0)},     {"\x1b\xc2\x9b" "A", 4, Scan(0)}, {"\x1b\xc2\x8f" "P", 4, Scan(0)},
+      {"\x1b\xc2\x9b" "5~", 5, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
     ExpectDecodes(c, false);
@@ -108,7 +118,9 @@ TEST(DecodeKey, CutOffSequencesWaitUnlessFinalThenAreConsumedWhole) {
       {"\x1b[1;5", 5, Scan(0)},  {"\x1b[2", 3, Scan(0)},   {"\x1b[24", 4, Scan(0)},
       {"\x1bO", 2, Scan(0)},     {"\x1bO5", 3, Scan(0)},   {"\x1b[[", 3, Scan(0)},
       {"\xc3", 1, Scan(0)},      {"\xe2\x94", 2, Scan(0)}, {"\xf0\x9f\x98", 3, Scan(0)},
-      {"\x1b\xc3", 2, Scan(0)},
+      {"\x1b\xc3", 2, Scan(0)},      {"\x9b", 1, Scan(0)},      {"\xc2\x9b", 2, Scan(0)},
+      {"\xc2\x9b" "1;", 4, Scan(0)}, {"\x8f", 1, Scan(0)},      {"\xc2\x8f", 2, Scan(0)},
+      {"\xc2", 1, Scan(0)},         {"\x1b\x9b", 2, Scan(0)},  {"\x1b\xc2\x9b" "1", 4, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
     EXPECT_FALSE(DecodeKey(c.bytes, false).has_value()) << Printable(c.bytes);
@@ -122,6 +134,8 @@ TEST(DecodeKey, ALoneEscapeWaitsThenIsTheKey27) {
   // Escape pressed twice: two keys, and the second may still begin a sequence.
   ExpectDecodes({"\x1b\x1b", 1, "\x1b"}, false);
   ExpectDecodes({"\x1b\x1b[A", 1, "\x1b"}, false);
+  // Escape and then a key within the wait is Alt and that key, which is no key of the menu's.
+  ExpectDecodes({"\x1b" "4", 2, Scan(0)}, false);
 }
 
 TEST(DecodeKey, NothingPendingIsNoKey) {
@@ -151,8 +165,8 @@ TEST(DecodeKey, Utf8CharactersBecomeTheirCodePage437Code) {
 }
 
 TEST(DecodeKey, SeveralKeysInOneBufferComeOneAtATime) {
-  const std::string buffer = "z\x1b[A\x1bOP\xc3\xa9\x1b[6~4\x1b";
-  const std::string expected[] = {"z", Scan(0x48), Scan(0x3B), "\x82", Scan(0x51), "4", "\x1b"};
+  const std::string buffer = "z\x1b[A\x1bOP\xc3\xa9\x1b[6~4\xc2\x9b" "A\x9b" "Ba\x1b";
+  const std::string expected[] = {"z", Scan(0x48), Scan(0x3B), "\x82", Scan(0x51), "4", Scan(0x48), Scan(0x50), "a", "\x1b"};
   std::string_view rest = buffer;
   for (const std::string& key : expected) {
     const auto decoded = DecodeKey(rest, rest.size() == 1);

@@ -1,14 +1,33 @@
-// Windows console key events to the keys the terminal build gives for the same keys.
+// Windows console key records to the keys the terminal build gives for the same keys.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
-#include "windows/console_keys.h"
+#include "services/console_keys.h"
 
 namespace zymbles {
 namespace {
 
 using Kind = TranslatedKey::Kind;
+
+// One record on a console that has seen no other.
+TranslatedKey TranslateConsoleKey(const ConsoleKeyEvent& event) { return ConsoleKeyTranslator().Translate(event); }
+
+// The keys a run of records gives, in order; records that give no key leave nothing.
+std::vector<std::string> KeysOf(std::initializer_list<ConsoleKeyEvent> records) {
+  ConsoleKeyTranslator translator;
+  std::vector<std::string> keys;
+  for (const ConsoleKeyEvent& record : records) {
+    const TranslatedKey key = translator.Translate(record);
+    if (key.kind == Kind::kKey) keys.push_back(key.key);
+  }
+  return keys;
+}
+
+constexpr std::uint16_t kAlt = 0x12;
+constexpr std::uint32_t kLeftAlt = 0x0002;
 
 TEST(ConsoleKeys, KeysWithoutACharacterGiveNulAndTheirScanCode) {
   const struct {
@@ -72,15 +91,41 @@ TEST(ConsoleKeys, ModifiersAloneReleasesAndSurrogatesAreNoKeys) {
   }
   EXPECT_EQ(TranslateConsoleKey({false, 0x41, u'a', 0}).kind, Kind::kNone);
   EXPECT_EQ(TranslateConsoleKey({false, 0x26, 0, 0}).kind, Kind::kNone);
-  // Alt, 1, 3, 0 on the number pad: é arrives as Alt is released.
-  const TranslatedKey typed = TranslateConsoleKey({false, 0x12, u'\u00e9', 0});
-  EXPECT_EQ(typed.kind, Kind::kKey);
-  EXPECT_EQ(typed.key, "\x82");
   // An emoji: one unknown key for the pair.
   const TranslatedKey high = TranslateConsoleKey({true, 0, u'\xd83d', 0});
   EXPECT_EQ(high.kind, Kind::kKey);
   EXPECT_EQ(high.key, std::string("\0\0", 2));
   EXPECT_EQ(TranslateConsoleKey({true, 0, u'\xde00', 0}).kind, Kind::kNone);
+}
+
+TEST(ConsoleKeys, AltAndNumberPadDigitsGiveTheCharacterAsAltIsReleased) {
+  const std::string unknown("\0\0", 2);
+  // Alt, 1, 3, 0 on the number pad (NumLock on): é arrives on Alt's release, and the digits
+  // are no keys of their own.
+  EXPECT_EQ(KeysOf({{true, kAlt, 0, kLeftAlt},
+                    {true, 0x61, 0, kLeftAlt}, {false, 0x61, 0, kLeftAlt},
+                    {true, 0x63, 0, kLeftAlt}, {false, 0x63, 0, kLeftAlt},
+                    {true, 0x60, 0, kLeftAlt}, {false, 0x60, 0, kLeftAlt},
+                    {false, kAlt, u'\u00e9', 0}}),
+            std::vector<std::string>{"\x82"});
+  // NumLock off: the pad's 1 and 3 come as End and Page Down without the enhanced flag.
+  EXPECT_EQ(KeysOf({{true, kAlt, 0, kLeftAlt}, {true, 0x23, 0, kLeftAlt}, {true, 0x22, 0, kLeftAlt},
+                    {false, kAlt, u'\u00e9', 0}}),
+            std::vector<std::string>{"\x82"});
+  // Alt and 4 on the main keys, where a console puts the 4 on Alt's release: one unknown key,
+  // never the menu's "save".
+  EXPECT_EQ(KeysOf({{true, kAlt, 0, kLeftAlt}, {true, 0x34, u'4', kLeftAlt}, {false, 0x34, u'4', kLeftAlt},
+                    {false, kAlt, u'4', 0}}),
+            std::vector<std::string>{unknown});
+  // A release of Alt with a character, alone: nothing.
+  EXPECT_TRUE(KeysOf({{false, kAlt, u'5', 0}}).empty());
+  // Digits typed, then another key: the sequence is broken off, Alt's release gives nothing.
+  EXPECT_EQ(KeysOf({{true, kAlt, 0, kLeftAlt}, {true, 0x61, 0, kLeftAlt}, {true, 0x41, u'a', kLeftAlt},
+                    {false, kAlt, u'a', 0}}),
+            std::vector<std::string>{unknown});
+  // Alt and the arrow keys beside the pad (enhanced): arrows still.
+  EXPECT_EQ(KeysOf({{true, kAlt, 0, kLeftAlt}, {true, 0x26, 0, kLeftAlt | 0x0100}, {false, kAlt, 0, 0}}),
+            std::vector<std::string>{std::string("\0\x48", 2)});
 }
 
 }  // namespace
