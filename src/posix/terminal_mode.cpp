@@ -6,14 +6,15 @@
 
 #include <cerrno>
 
+#include "services/retry.h"
+
 namespace zymbles {
 namespace {
 
 bool SetModes(int fd, const struct termios& modes) {
-  while (tcsetattr(fd, TCSANOW, &modes) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  const int failure = MadeAgainWhileInterrupted([&] { return tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno; },
+                                                [](int error) { return error == EINTR; });
+  return failure == 0;
 }
 
 }  // namespace

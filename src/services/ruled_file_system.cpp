@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "errors/run_error.h"
+#include "services/retry.h"
 
 namespace zymbles {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 // in this one place, whatever the call (the unlock of the menu's wait among them).
 template <typename Call>
 CallResult Retried(Call call) {
-  for (;;) {
-    const CallResult result = call();
-    if (result.kind != CallKind::kInterrupted) return result;
-  }
+  return MadeAgainWhileInterrupted(call, [](const CallResult& result) { return result.kind == CallKind::kInterrupted; });
 }
 
 [[noreturn]] void Raise(const CallResult& result) { throw RunError(result.number, result.reason); }

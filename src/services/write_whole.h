@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "services/retry.h"
+
 namespace zymbles {
 
 // What one call of a platform's write gave.
@@ -21,8 +23,9 @@ struct PieceWritten {
 template <typename Unit, typename WriteSome, typename NoProgress>
 bool WriteWhole(const Unit* units, std::size_t count, WriteSome writeSome, NoProgress noProgress) {
   while (count > 0) {
-    const PieceWritten piece = writeSome(units, count);
-    if (piece.kind == PieceWritten::Kind::kInterrupted) continue;
+    const PieceWritten piece = MadeAgainWhileInterrupted(
+        [&] { return writeSome(units, count); },
+        [](const PieceWritten& written) { return written.kind == PieceWritten::Kind::kInterrupted; });
     if (piece.kind == PieceWritten::Kind::kFailed) return false;
     if (piece.count == 0) {
       noProgress();
