@@ -1,8 +1,7 @@
 # Packages made by CPack from the install rules: cpack -G DEB (Debian) and cpack -G TGZ.
 set(ZYMBLES_PACKAGE_MAINTAINER "The zymbles authors <zymbles@example.org>"
     CACHE STRING "The package's maintainer, as Name <address>")
-# The release's date, in the form Debian's changelog wants.
-set(ZYMBLES_RELEASE_DATE "Tue, 22 Dec 2026 12:00:00 +0000")
+# The release's date, in the form Debian's changelog wants: ZYMBLES_RELEASE_DATE (cmake/release_date.cmake).
 
 set(CPACK_PACKAGE_NAME zymbles)
 set(CPACK_PACKAGE_VENDOR "the zymbles authors")
