@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,28 @@ void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline) {
   }
   outcome.exited = WIFEXITED(status);
   outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+bool AwaitWaitingForLock(pid_t pid, ino_t inode, SteadyClock::time_point deadline) {
+  // A waiter's line: "1: -> FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF".
+  const std::string pidField = " " + std::to_string(pid) + " ";
+  const std::string fileField = ":" + std::to_string(inode) + " ";
+  for (;;) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("-> FLOCK") != std::string::npos && line.find(pidField) != std::string::npos &&
+          line.find(fileField) != std::string::npos) {
+        return true;
+      }
+    }
+    if (SteadyClock::now() > deadline) return false;
+    usleep(1000);
+  }
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 Outcome Run(const std::string& folder, const Launch& launch) {

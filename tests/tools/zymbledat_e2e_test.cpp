@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
@@ -296,14 +294,19 @@ TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
     const int fd = open(folder.File("zymble.dat").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    RunResult result;
-    std::thread writer([&] { result = Tool(folder, c.arguments); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Launch launch;
+    launch.arguments = c.arguments;
+    launch.program = ZYMBLEDAT_BIN;
+    testing::Child writer = testing::Start(folder.Path(), launch);
+    const auto deadline = testing::SteadyClock::now() + testing::kDeadline;
+    EXPECT_TRUE(testing::AwaitWaitingForLock(writer.pid, testing::InodeOf(folder.File("zymble.dat")), deadline))
+        << c.arguments[0] << " never waited for the lock";
     EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 1 0") << c.arguments[0];
     flock(fd, LOCK_UN);
-    writer.join();
+    Outcome outcome;
+    testing::Reap(writer, outcome, deadline);
     close(fd);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(outcome.Status(), 0) << outcome.err;
     EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), c.header);
   }
 }
