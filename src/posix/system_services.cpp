@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "posix/coverage_counters.h"
 #include "posix/terminal_mode.h"
 #include "posix/write_all.h"
 
@@ -41,6 +42,7 @@ bool MenuCanMoveTheCursor() {
 void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 void EndAsSignalled(int signalNumber) {
+  WriteCoverageCounters();
   // A signal the parent had ignored (nohup) stays ignored: the program only exits.
   struct sigaction current {};
   if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(128 + signalNumber);
