@@ -42,10 +42,12 @@ bool MenuCanMoveTheCursor() {
 void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 void EndAsSignalled(int signalNumber) {
-  WriteCoverageCounters();
   // A signal the parent had ignored (nohup) stays ignored: the program only exits.
   struct sigaction current {};
-  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(128 + signalNumber);
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+    WriteCoverageCounters();
+    _exit(128 + signalNumber);
+  }
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -54,6 +56,7 @@ void EndAsSignalled(int signalNumber) {
   sigemptyset(&only);
   sigaddset(&only, signalNumber);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  WriteCoverageCounters();
   raise(signalNumber);
   _exit(128 + signalNumber);
 }
