@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 export WINEDEBUG=-all
-[ -x build/zymbles ] || { cmake -S . -B build && cmake --build build -j"$jobs"; } || exit 1
+preset() { cmake --preset "$1" && cmake --build --preset "$1" -j"$jobs"; }
+[ -x build/zymbles ] || preset default || exit 1
 
 started=$(date +%s)
 section() { echo "== $1 ($(( $(date +%s) - started )) s)"; }
@@ -16,8 +17,7 @@ section() { echo "== $1 ($(( $(date +%s) - started )) s)"; }
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 section "Windows: build, unit tests and the menu in wine's console"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build-win -j"$jobs" &&
-  ctest --test-dir build-win --output-on-failure -j"$jobs" || exit 1
+preset mingw && ctest --preset mingw -j"$jobs" || exit 1
 for program in zymbles zymbledat; do
   # Nothing but the system's own DLLs.
   dlls=$(x86_64-w64-mingw32-objdump -p "build-win/$program.exe" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ')
@@ -45,8 +45,7 @@ done
 
 for cpu in s390x aarch64; do
   section "$cpu: static build, unit tests, the programs beside the x86-64 ones"
-  cmake -S . -B "build-$cpu" -DCMAKE_TOOLCHAIN_FILE="cmake/$cpu-linux-gnu.cmake" &&
-    cmake --build "build-$cpu" -j"$jobs" && ctest --test-dir "build-$cpu" --output-on-failure -R zymbles_unit_tests || exit 1
+  preset "$cpu" && ctest --preset "$cpu" || exit 1
   # The demo catalogue, made by the tool under the emulator, byte for byte the native one.
   cmp "build-$cpu/demo/zymble.dat" build/demo/zymble.dat || exit 1
   python3 tests/platforms/compare_runs.py build "build-$cpu" --emulator "qemu-$cpu" --quick || exit 1

@@ -2,10 +2,7 @@
 # -G TGZ, and the source release, cpack --config CPackSourceConfig.cmake.
 set(ZYMBLES_PACKAGE_MAINTAINER "The zymbles authors <zymbles@example.org>"
     CACHE STRING "The package's maintainer, as Name <address>")
-# The release's date, in the form Debian's changelog wants, and as seconds since 1970: the
-# packages' time stamps when neither SOURCE_DATE_EPOCH nor git gives the last commit's date.
-set(ZYMBLES_RELEASE_DATE "Tue, 22 Dec 2026 12:00:00 +0000")
-set(ZYMBLES_RELEASE_EPOCH 1797940800)
+# The release's date, in the form Debian's changelog wants: ZYMBLES_RELEASE_DATE (cmake/release_date.cmake).
 
 set(CPACK_PACKAGE_NAME zymbles)
 set(CPACK_PACKAGE_VENDOR "the zymbles authors")

@@ -4,9 +4,7 @@
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
 
-#ifndef ZYMBLES_VERSION
-#error "ZYMBLES_VERSION comes from the CMake project version"
-#endif
+#include "zymbles_version.h"
 
 namespace zymbles {
 namespace {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "errors/run_outcome.h"
+#include "posix/coverage_counters.h"
 #include "posix/terminal_mode.h"
 #include "posix/write_all.h"
 
@@ -44,7 +45,10 @@ void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text)
 void EndAsSignalled(int signalNumber) {
   // A signal the parent had ignored (nohup) stays ignored: the program only exits.
   struct sigaction current {};
-  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) _exit(kSignalStatusBase + signalNumber);
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+    WriteCoverageCounters();
+    _exit(kSignalStatusBase + signalNumber);
+  }
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -53,6 +57,7 @@ void EndAsSignalled(int signalNumber) {
   sigemptyset(&only);
   sigaddset(&only, signalNumber);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  WriteCoverageCounters();
   raise(signalNumber);
   _exit(kSignalStatusBase + signalNumber);
 }

@@ -13,9 +13,7 @@
 #include "tools/tool_failure.h"
 #include "tools/tool_files.h"
 
-#ifndef ZYMBLES_VERSION
-#error "ZYMBLES_VERSION comes from the CMake project version"
-#endif
+#include "zymbles_version.h"
 
 namespace zymbles {
 

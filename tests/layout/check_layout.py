@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The house rules of the source tree, checked: platform headers only in the platform folders,
-no test double in src/, no GLOB in CMake, includes only down the floors and never in a loop."""
+no test double in src/, no GLOB in CMake, includes and the floors' library links only down the
+floors, and no include loop."""
 import os
 import re
 import sys
@@ -33,6 +34,30 @@ def sources(top, suffixes):
                 yield os.path.join(folder, name)
 
 
+def floor_links():
+    """Each folder's library links only the libraries of the floors it may include: a link
+    upwards would let an upward include compile."""
+    library = {}
+    links = {}
+    for folder in BELOW:
+        path = os.path.join(SRC, folder, "CMakeLists.txt")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for name in re.findall(r"add_library\(\s*(\w+)", text):
+            library.setdefault(name, set()).add(folder)
+        links[folder] = " ".join(re.findall(r"target_link_libraries\(([^)]*)\)", text)).split()
+    problems = []
+    for folder, names in sorted(links.items()):
+        for name in names:
+            reached = library.get(name, set())
+            if reached and folder not in reached and not reached & BELOW[folder]:
+                problems.append("src/%s/CMakeLists.txt: links %s, the library of %s, a floor it may not reach"
+                                % (folder, name, " and ".join(sorted(reached))))
+    return problems
+
+
 def main():
     problems = []
     graph = {}
@@ -58,6 +83,7 @@ def main():
             if target not in allowed:
                 problems.append("%s: includes %s, a floor it may not reach" % (relative, name))
             graph[relative].append(os.path.normpath(name))
+    problems += floor_links()
     for path in sources(ROOT, ("CMakeLists.txt", ".cmake")):
         with open(path, encoding="utf-8") as f:
             if re.search(r"file\s*\(\s*GLOB", f.read(), re.I):

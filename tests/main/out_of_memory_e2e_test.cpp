@@ -21,7 +21,7 @@ using testing::NumberedEntries;
 using testing::Outcome;
 using testing::TempFolder;
 
-#if !defined(ZYMBLES_SANITIZE) && defined(__GLIBC__)
+#if !defined(ZYMBLES_SANITIZE) && !defined(ZYMBLES_COVERAGE) && defined(__GLIBC__)
 using Files = std::map<std::string, std::string>;
 
 // No run makes more allocations than this; a sweep that gets here has lost its end.
@@ -62,6 +62,8 @@ Result RunFailingFrom(long failAt, const std::string& program, const std::vector
 TEST(OutOfMemoryEndToEnd, EveryFailingAllocationEndsAsTheCleanRunOrWithTheMemoryMessage) {
 #if defined(ZYMBLES_SANITIZE)
   GTEST_SKIP() << "the sanitizers' run-times replace malloc themselves: a preloaded allocator does not mix with them";
+#elif defined(ZYMBLES_COVERAGE)
+  GTEST_SKIP() << "gcov writes its counters at the exit through malloc, which the preloaded allocator has made fail";
 #elif !defined(__GLIBC__)
   GTEST_SKIP() << "the failing allocator finds the C library's through glibc's dlsym(RTLD_NEXT) and __libc_start_main";
 #else

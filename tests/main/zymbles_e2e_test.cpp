@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "catalogue/catalogue_format.h"
 #include "errors/expected_messages.h"
@@ -106,15 +105,17 @@ TEST(ZymblesRun, CatalogueReplacedWhileTheRunWaitsForTheLockIsReadAnew) {
   const int held = open(folder.File("zymble.dat").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  testing::RunResult result;
-  std::thread run([&] { result = RunProgram(ZYMBLES_BIN, folder.Path(), {}); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  testing::Child run = testing::Start(folder.Path(), testing::Launch{});
+  const auto deadline = testing::SteadyClock::now() + testing::kDeadline;
+  EXPECT_TRUE(testing::AwaitWaitingForLock(run.pid, testing::InodeOf(folder.File("zymble.dat")), deadline))
+      << "the run never waited for the lock";
   // A rebuild writes a new file and renames it over the one the run has open.
   folder.Write("zymble.new", CatalogueImage(2, kIncrementing, {{"New", "new"}, {"Newer", "newer"}, {"Newest", "newest"}}));
-  ASSERT_EQ(rename(folder.File("zymble.new").c_str(), folder.File("zymble.dat").c_str()), 0);
+  EXPECT_EQ(rename(folder.File("zymble.new").c_str(), folder.File("zymble.dat").c_str()), 0);
   close(held);
-  run.join();
-  EXPECT_EQ(result.status, 0);
+  testing::Outcome result;
+  testing::Reap(run, result, deadline);
+  EXPECT_EQ(result.Status(), 0);
   EXPECT_EQ(result.out, EntryOutput("Newer", "newer"));
   EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 3 0");
 }

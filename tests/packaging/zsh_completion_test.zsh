@@ -28,15 +28,21 @@ zpty -w shell "PS1='> '; unsetopt beep; cd ${(q)work}"
 zpty -w shell "fpath=(${(q)compdir} \$fpath); autoload -Uz compinit; compinit -u -D"
 # Ctrl-Y (no prefix of other keys, so zle does not wait for more) writes the line to a file and clears it.
 zpty -w shell "show-line() { print -rn -- \"\$BUFFER\" > ${(q)work}/line.tmp && mv ${(q)work}/line.tmp ${(q)work}/line; BUFFER=''; }; zle -N show-line; bindkey '^Y' show-line"
+# TAB completes as before and then leaves a mark, so the test knows the completion is done.
+zpty -w shell "complete-and-mark() { zle expand-or-complete; print -n > ${(q)work}/completed; }; zle -N complete-and-mark; bindkey '^I' complete-and-mark"
 zpty -w shell "touch ${(q)work}/ready"
 await $work/ready || { print "zsh did not start"; exit 1 }
 
 failures=0
 check() {
   local typed=$1 expected=$2
-  rm -f $work/line
+  rm -f $work/line $work/completed
   zpty -n -w shell "$typed"$'\t'
-  sleep 0.1
+  if ! await $work/completed; then
+    print -r -- "FAIL: [$typed<TAB>]: the completion never ended"
+    (( failures++ ))
+    return
+  fi
   zpty -n -w shell $'\C-y'
   if ! await $work/line; then
     print -r -- "FAIL: [$typed<TAB>]: no line came back"

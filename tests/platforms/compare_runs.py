@@ -12,6 +12,7 @@ run. Exit status 0 when all cases agree, 1 when one does not, 77 when the other 
 
 import argparse
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -227,8 +228,23 @@ def case_tool(c, quick):
         c.both("zymbledat --help", "zymbledat", ["--help"])
 
 
+def read_until(process, marker, deadline):
+    """Reads the process's standard output until marker has appeared in it; returns what was read."""
+    seen = b""
+    while marker not in seen:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
+            raise subprocess.TimeoutExpired(process.args, DEADLINE, output=seen)
+        chunk = os.read(process.stdout.fileno(), 4096)
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
 def case_replaced_while_open(c, quick):
-    """A run holds the catalogue in its menu; a run and a build wait for it meanwhile."""
+    """A run shows its menu; a build over the catalogue and a normal run complete beside it, and
+    then the menu leaves without saving. Each step starts when the one before has been seen."""
     if quick:
         return
     results = {}
@@ -242,19 +258,21 @@ def case_replaced_while_open(c, quick):
         with open(os.path.join(folder, "zymbles.txt"), "wb") as f:
             f.write(source)
         command = lambda program, arguments: c.builds.command(which, program, arguments)
-        popen = lambda cmd: subprocess.Popen(cmd, cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                             stderr=subprocess.PIPE, env=environment())
-        menu = popen(command("zymbles", ["/S"]))
-        time.sleep(1.5)
-        build = popen(command("zymbledat", ["build", "zymbles.txt"]))
-        time.sleep(1.0)
-        waiting = popen(command("zymbles", []))
-        time.sleep(1.0)
-        menu_out = menu.communicate(b"5", timeout=DEADLINE)
-        build_out = build.communicate(b"", timeout=DEADLINE)
-        waiting_out = waiting.communicate(b"", timeout=DEADLINE)
-        results[which] = (menu.returncode, lf(menu_out[0]), build.returncode, build_out[1], waiting.returncode,
-                          lf(waiting_out[0]), waiting_out[1], folder_bytes(folder))
+        menu = subprocess.Popen(command("zymbles", ["/S"]), cwd=folder, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment())
+        try:
+            # The menu's last line of its first screen: the catalogue has been read.
+            shown = read_until(menu, b"which is:", time.monotonic() + DEADLINE)
+            build = run(command("zymbledat", ["build", "zymbles.txt"]), folder)
+            beside = run(command("zymbles", []), folder)
+            menu_out = menu.communicate(b"5", timeout=DEADLINE)
+        except subprocess.TimeoutExpired as timeout:
+            menu.kill()
+            menu.communicate()
+            c.check("menu, build and run in turn: %s" % which, False, "past the deadline: %s" % timeout)
+            return
+        results[which] = (menu.returncode, lf(shown + menu_out[0]), build[0], build[2], beside[0], lf(beside[1]),
+                          beside[2], folder_bytes(folder))
     c.check("menu, build and run in turn: the same outcome", results["native"] == results["other"],
             "native %r\nother  %r" % (results["native"][:7], results["other"][:7]))
 

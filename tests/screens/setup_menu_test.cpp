@@ -347,5 +347,30 @@ TEST(SetupMenu, TooSmallATerminalShowsOneCentredLineAndTakesOnlyFive) {
   EXPECT_EQ(signalled.keyboard.events.size(), 1u);
 }
 
+// A and Z at the edges of the entries: each wraps only past the end, never one entry early.
+TEST(SetupMenu, AAndZWrapOnlyPastTheEdges) {
+  const struct {
+    const char* keys;
+    int entry, count;
+    int shown;  // the entry saved and shown on row 21
+  } cases[] = {
+      {"Z4", 5, 5, 1},           // Z on the last
+      {"Z4", 4, 5, 5},           // Z on the one before the last
+      {"A4", 1, 5, 5},           // A on 1
+      {"A4", 2, 5, 1},           // A on 2
+      {"z4", 9999, 10001, 1},    // the last the header can hold counts as the last
+      {"z4", 9998, 10001, 9999},
+  };
+  for (const auto& c : cases) {
+    Menu menu(c.entry, 0, c.count);
+    EXPECT_EQ(menu.Run(c.keys), RunOutcome::Exited(0)) << c.keys << " on " << c.entry;
+    const CatalogueRecord header = EncodeHeader(static_cast<std::int16_t>(c.shown), kIncrementing);
+    EXPECT_EQ(menu.file->bytes.substr(0, kRecordLength), std::string(header.bytes.data(), kRecordLength))
+        << c.keys << " on " << c.entry;
+    EXPECT_NE(RowBeforeClose(menu.screen, 21).find(" " + std::to_string(c.shown) + " "), std::string::npos)
+        << c.keys << " on " << c.entry << ": " << RowBeforeClose(menu.screen, 21);
+  }
+}
+
 }  // namespace
 }  // namespace zymbles

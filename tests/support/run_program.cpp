@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,12 +38,34 @@ void DropPrivilegesForReadOnly(const Nobody& nobody) {
   if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0) _exit(126);
 }
 
+#ifdef ZYMBLES_COVERAGE
+// nobody may not write the build's counter files: its runs write theirs aside, into a folder
+// that this test program removes at its end (so those runs go uncounted, and gcov's complaint
+// stays off the standard error that the tests compare).
+const std::string& CountersAside() {
+  static const struct Aside {
+    std::string path = (std::filesystem::temp_directory_path() / "zymbles-counters-XXXXXX").string();
+    Aside() {
+      if (mkdtemp(path.data()) == nullptr || chmod(path.c_str(), 0777) != 0) throw std::runtime_error("counters aside");
+    }
+    ~Aside() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } aside;
+  return aside.path;
+}
+#endif
+
 }  // namespace
 
 Child Start(const std::string& folder, const Launch& launch) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
   const Nobody nobody;
+#ifdef ZYMBLES_COVERAGE
+  const std::string countersAside = launch.readOnly ? CountersAside() : "";
+#endif
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -64,6 +87,9 @@ Child Start(const std::string& folder, const Launch& launch) {
     }
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (launch.readOnly) DropPrivilegesForReadOnly(nobody);
+#ifdef ZYMBLES_COVERAGE
+    if (launch.readOnly) setenv("GCOV_PREFIX", countersAside.c_str(), 1);
+#endif
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -135,6 +161,28 @@ void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline) {
   }
   outcome.exited = WIFEXITED(status);
   outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+bool AwaitWaitingForLock(pid_t pid, ino_t inode, SteadyClock::time_point deadline) {
+  // A waiter's line: "1: -> FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF".
+  const std::string pidField = " " + std::to_string(pid) + " ";
+  const std::string fileField = ":" + std::to_string(inode) + " ";
+  for (;;) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("-> FLOCK") != std::string::npos && line.find(pidField) != std::string::npos &&
+          line.find(fileField) != std::string::npos) {
+        return true;
+      }
+    }
+    if (SteadyClock::now() > deadline) return false;
+    usleep(1000);
+  }
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 Outcome Run(const std::string& folder, const Launch& launch) {

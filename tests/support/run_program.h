@@ -52,6 +52,11 @@ Child Start(const std::string& folder, const Launch& launch);
 bool Collect(Child& child, Outcome& outcome, const std::string& until, SteadyClock::time_point deadline);
 // Collects the rest and waits for the end; past the deadline the program is killed.
 void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline);
+// Polls Linux's /proc/locks until process pid waits there for an flock of the file with this
+// inode; returns false when the deadline passes first.
+bool AwaitWaitingForLock(pid_t pid, ino_t inode, SteadyClock::time_point deadline);
+// The inode of the file at path (0 when it cannot be seen).
+ino_t InodeOf(const std::string& path);
 // Start, then Reap, within kDeadline.
 Outcome Run(const std::string& folder, const Launch& launch);
 

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
@@ -255,6 +253,34 @@ TEST(ZymbledatState, ShowsADamagedHeaderAndRepairsItOnlyWithASoundState) {
   }
 }
 
+// Either switch alone writes the header: the one given changes, the other keeps its saved value.
+TEST(ZymbledatState, EitherSwitchAloneWritesTheHeader) {
+  const std::string image = CatalogueImage(3, kDecrementing, NumberedEntries(5));
+  const struct {
+    std::vector<std::string> arguments;
+    std::int16_t entry;
+    std::int16_t method;
+    std::string out;
+  } cases[] = {
+      {{"state", "--method", "random"}, 3, kRandom, "entries: 5\ncurrent: 3\nmethod: random\n"},
+      {{"state", "--method=incrementing"}, 3, kIncrementing, "entries: 5\ncurrent: 3\nmethod: incrementing\n"},
+      {{"state", "--entry", "5"}, 5, kDecrementing, "entries: 5\ncurrent: 5\nmethod: decrementing\n"},
+      {{"state", "zymble.dat", "--entry=1"}, 1, kDecrementing, "entries: 5\ncurrent: 1\nmethod: decrementing\n"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("zymble.dat", image);
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, 0) << c.arguments[1] << ": " << result.err;
+    EXPECT_EQ(result.out, c.out);
+    const CatalogueRecord header = EncodeHeader(c.entry, c.method);
+    const std::string after = folder.Read("zymble.dat");
+    EXPECT_EQ(after.substr(0, kRecordLength), std::string(header.bytes.data(), kRecordLength)) << c.arguments[1];
+    EXPECT_TRUE(after.substr(kRecordLength) == image.substr(kRecordLength)) << c.arguments[1] << ": the entries changed";
+    EXPECT_EQ(Tool(folder, {"state"}).out, c.out) << c.arguments[1] << ": read back";
+  }
+}
+
 TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
   const struct {
     std::vector<std::string> arguments;
@@ -270,14 +296,19 @@ TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
     const int fd = open(folder.File("zymble.dat").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    RunResult result;
-    std::thread writer([&] { result = Tool(folder, c.arguments); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Launch launch;
+    launch.arguments = c.arguments;
+    launch.program = ZYMBLEDAT_BIN;
+    testing::Child writer = testing::Start(folder.Path(), launch);
+    const auto deadline = testing::SteadyClock::now() + testing::kDeadline;
+    EXPECT_TRUE(testing::AwaitWaitingForLock(writer.pid, testing::InodeOf(folder.File("zymble.dat")), deadline))
+        << c.arguments[0] << " never waited for the lock";
     EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), "00 1 0") << c.arguments[0];
     flock(fd, LOCK_UN);
-    writer.join();
+    Outcome outcome;
+    testing::Reap(writer, outcome, deadline);
     close(fd);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(outcome.Status(), 0) << outcome.err;
     EXPECT_EQ(folder.Read("zymble.dat").substr(0, 6), c.header);
   }
 }
