@@ -9,7 +9,7 @@
 namespace zymbles {
 
 constexpr int kToolFailed = kFailureStatus;
-constexpr int kUsageFailed = 2;
+constexpr int kUsageFailed = kUsageStatus;
 
 class ToolFailure : public std::runtime_error {
  public:

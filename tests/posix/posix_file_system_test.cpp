@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "errors/run_error.h"
@@ -132,21 +131,6 @@ TEST(PosixFileSystem, ListNamesGivesTheFolder) {
   EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{".", "..", "a", "ZYMBLE.DAT"}));
 }
 
-// Whether this process waits for the flock of the file with this inode (Linux's /proc/locks).
-bool WaitsForLockOn(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  const std::string waiter = "-> FLOCK";
-  const std::string file = ":" + std::to_string(inode) + " ";
-  const std::string pid = " " + std::to_string(getpid()) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find(waiter) != std::string::npos && line.find(pid) != std::string::npos &&
-        line.find(file) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Opens the name in another thread while each file it reaches is locked here and replaced
 // by a new one as soon as the open waits for its lock, `replacements` times; then lets the
 // open have the last one. Returns the length the open reports, or -(error number).
@@ -178,12 +162,9 @@ long OpenWhileReplaced(int replacements) {
   });
   const auto deadline = std::chrono::steady_clock::now() + testing::kDeadline;
   for (std::size_t k = 0; k < static_cast<std::size_t>(replacements); ++k) {
-    while (!WaitsForLockOn(inodes[k])) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the open never waited for the lock of file " << k;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The open runs in a thread of this process: its wait is this process's.
+    if (!testing::AwaitWaitingForLock(getpid(), inodes[k], deadline)) {
+      ADD_FAILURE() << "the open never waited for the lock of file " << k;
     }
     std::rename(folder.File("f" + std::to_string(k + 1)).c_str(), name.c_str());
     close(held[k]);
