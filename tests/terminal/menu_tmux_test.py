@@ -599,7 +599,8 @@ class Pause(TerminalCase):
 
     def test_a_key_typed_before_the_run_is_taken_by_the_first_poll(self):
         t = self.start()
-        t.type_line('sleep 0.3; timed "$Z" /P9; finish $?')
+        # The shell waits until the key is in the terminal's input, then starts the run.
+        t.type_line('stty -icanon; until read -t 0; do sleep 0.01; done; stty icanon; timed "$Z" /P9; finish $?')
         t.literal("q")
         self.assertLess(self.wait_for_took(), 2000)
         self.assertEqual(self.prompt_line(), "$", "the key was taken by the pause")
