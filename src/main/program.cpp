@@ -75,7 +75,10 @@ template <typename Body>
 RunOutcome Trapped(Services& services, const CataloguePlace& place, Body body) {
   RunOutcome outcome = RunOutcome::Exited(kFailureStatus);
   try {
-    outcome = body();
+    // Into a value of its own first: a body that raises leaves the failure's outcome as it is,
+    // whatever the compiler makes of the return slot (with g++ 12 for s390x it was overwritten).
+    const RunOutcome completed = body();
+    outcome = completed;
   } catch (const RunError& error) {
     TellFailure(services.console, ErrorMessage(error).Text(), ReasonLine(error, place));
   } catch (const CatalogueDamaged&) {
