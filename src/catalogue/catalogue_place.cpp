@@ -72,6 +72,13 @@ std::string AbsolutePath(FileSystem& fileSystem, std::string_view path) {
   return Tidy(path.empty() || path == "." ? std::string_view(current) : std::string_view(PathIn(current, path)));
 }
 
+void MakePlaceAbsolute(FileSystem& fileSystem, CataloguePlace& place) {
+  if (!place.inUse || place.absolute) return;
+  if (!place.folder.empty()) place.folder = AbsolutePath(fileSystem, place.folder);
+  if (!place.path.empty()) place.path = AbsolutePath(fileSystem, place.path);
+  place.absolute = true;
+}
+
 TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
   TrapMessage message;
   // Room kept for the reason and the rest of the line.
