@@ -149,15 +149,6 @@ if(ZYMBLES_BIND_NOW AND NOT packagerLinkFlags MATCHES "-z,?(now|lazy)")
     list(APPEND linkFlags "-Wl,-z,now")
   endif()
 endif()
-# The relative relocations packed (DT_RELR, glibc 2.36 on): the loader applies them in fewer
-# instructions, 2,187 fewer a hardened run (bench/README.md); a linker or C library without
-# them leaves the flag out.
-if(NOT packagerLinkFlags MATCHES "pack-relative-relocs")
-  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZYMBLES_LINKER_RELR)
-  if(ZYMBLES_LINKER_RELR)
-    list(APPEND linkFlags "-Wl,-z,pack-relative-relocs")
-  endif()
-endif()
 
 # PIE, unless the packager links without it or links static programs.
 set(ZYMBLES_HARDEN_PIE OFF)
