@@ -1,8 +1,6 @@
 // Absolute names for the catalogue's place, and the reason line the trap adds to its message.
 #include "catalogue/catalogue_place.h"
 
-#include <vector>
-
 namespace zymbles {
 namespace {
 
@@ -21,24 +19,24 @@ bool IsAbsolute(std::string_view path) {
 // stand before it.
 std::string Tidy(std::string_view path) {
   const char separator = path.find('/') == std::string_view::npos && path.find('\\') != std::string_view::npos ? '\\' : '/';
-  std::string root;
+  // One pass into one string: every run tidies the current folder's name.
+  std::string tidy;
+  tidy.reserve(path.size());
   std::size_t at = 0;
   if (IsAbsolute(path)) {
     at = IsSeparator(path[0]) ? 1 : 3;
-    root = std::string(path.substr(0, at));
+    tidy = path.substr(0, at);
   }
-  std::vector<std::string_view> parts;
+  const std::size_t rootLength = tidy.size();
   while (at <= path.size()) {
     std::size_t end = at;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     const std::string_view part = path.substr(at, end - at);
-    if (!part.empty() && part != ".") parts.push_back(part);
+    if (!part.empty() && part != ".") {
+      if (tidy.size() > rootLength) tidy += separator;
+      tidy += part;
+    }
     at = end + 1;
-  }
-  std::string tidy = root;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) tidy += separator;
-    tidy += parts[i];
   }
   return tidy.empty() ? "." : tidy;
 }
@@ -72,6 +70,13 @@ std::string AbsolutePath(FileSystem& fileSystem, std::string_view path) {
     return Tidy(path);
   }
   return Tidy(path.empty() || path == "." ? std::string_view(current) : std::string_view(PathIn(current, path)));
+}
+
+void MakePlaceAbsolute(FileSystem& fileSystem, CataloguePlace& place) {
+  if (!place.inUse || place.absolute) return;
+  if (!place.folder.empty()) place.folder = AbsolutePath(fileSystem, place.folder);
+  if (!place.path.empty()) place.path = AbsolutePath(fileSystem, place.path);
+  place.absolute = true;
 }
 
 TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {

@@ -20,11 +20,13 @@ struct CatalogueName {
 };
 
 // Where the run's catalogue was looked for and what was found there. Filled in while the
-// catalogue is found and loaded, before anything can fail, so that the trap tells it
+// catalogue is found and loaded, before anything can fail, with the names as the run uses
+// them; MakePlaceAbsolute turns them absolute on the way to the trap, which tells them
 // without allocating.
 struct CataloguePlace {
-  std::string folder;  // absolute: the folder looked in
-  std::string path;  // absolute: the file opened or tried last, or the folder while it was listed
+  std::string folder;  // the folder looked in
+  std::string path;  // the file opened or tried last, or the folder while it was listed
+  bool absolute = false;  // folder and path are absolute
   bool missing = false;  // the folder holds no name that is the catalogue's
   bool inUse = false;  // a failure now is the catalogue's, until the run has closed it
   bool stateRead = false;  // the three numbers below were read from the header
@@ -37,6 +39,9 @@ struct CataloguePlace {
 std::string AbsolutePath(FileSystem& fileSystem, std::string_view path);
 // name in folder, with one separator between.
 std::string PathIn(std::string_view folder, std::string_view name);
+// Makes the place's names absolute, once, while the run still uses the catalogue: only a
+// failure tells them, so a run that succeeds never asks for the current folder.
+void MakePlaceAbsolute(FileSystem& fileSystem, CataloguePlace& place);
 
 // The line that follows the fixed message of a failure, or an empty text when there is
 // nothing to add: the catalogue (or standard output) and the reason. Needs no allocation.

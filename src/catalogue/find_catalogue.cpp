@@ -54,11 +54,11 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueN
   place.inUse = true;
   if (name.kind != PathKind::kFolder) {
     // Named outright: whatever it is, opening it tells what is wrong with it.
-    place.path = AbsolutePath(fileSystem, name.path);
+    place.path = name.path;
     place.folder = place.path;
     return fileSystem.OpenLocked(name.path);
   }
-  place.folder = AbsolutePath(fileSystem, name.path.empty() ? "." : name.path);
+  place.folder = name.path.empty() ? "." : name.path;
   return OpenInFolder(fileSystem, name.path.empty() ? "." : name.path, nullptr, &place);
 }
 

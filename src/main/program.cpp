@@ -37,7 +37,8 @@ RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
 }
 
 // The run up to its end.
-RunOutcome RunToEnd(std::string_view commandTail, const CatalogueName& name, CataloguePlace& place, Services& services) {
+RunOutcome RunCatalogue(std::string_view commandTail, const CatalogueName& name, CataloguePlace& place,
+                        Services& services) {
   Catalogue catalogue = LoadCatalogue(services.files, name, place);
   RunOutcome outcome;
   if (WantsSetupMenu(commandTail)) {
@@ -58,6 +59,20 @@ RunOutcome RunToEnd(std::string_view commandTail, const CatalogueName& name, Cat
   if (outcome.EndedBySignal()) return outcome;
   const int signal = PauseIfRequested(commandTail, services.keyboard);
   return signal != 0 ? RunOutcome::Signalled(signal) : RunOutcome::Exited(0);
+}
+
+// A failure that names the catalogue gets its absolute names here, before the trap, which must
+// not allocate; should that run out of memory, the run ends with the memory message alone.
+RunOutcome RunToEnd(std::string_view commandTail, const CatalogueName& name, CataloguePlace& place, Services& services) {
+  try {
+    return RunCatalogue(commandTail, name, place, services);
+  } catch (const RunError&) {
+    MakePlaceAbsolute(services.files, place);
+    throw;
+  } catch (const CatalogueDamaged&) {
+    MakePlaceAbsolute(services.files, place);
+    throw;
+  }
 }
 
 // The fixed message, which scripts may match, and the line on the catalogue and the reason after

@@ -153,7 +153,9 @@ CallResult PosixFilePrimitives::Open(const std::string& name, Access access, std
                     : access == Access::kRead       ? O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
                                                     : O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   auto made = std::make_unique<DescriptorFile>(-1, true);
-  UniqueFd fd(open(name.c_str(), flags));
+  // The mode, unused without O_CREAT, lets the fortified open skip its run-time check of the
+  // flags (__open_2): one import fewer for the loader to bind at every start.
+  UniqueFd fd(open(name.c_str(), flags, 0));
   if (!fd) return Outcome(false);
   if (fd.Get() <= STDERR_FILENO) {
     // A standard stream was closed, so the file got its number: move it above them, or
