@@ -25,6 +25,8 @@ from menu_tmux_test import (DEADLINE_SECONDS, POLL_SECONDS, SHELL_RC, catalogue_
 ZYMBLES = ""
 DISPLAY = None
 DUMP_KEY = "ctrl+F12"
+# Xvfb and xterm start slowly on a loaded machine; what the program does is held to DEADLINE_SECONDS.
+STARTUP_SECONDS = 3 * DEADLINE_SECONDS
 
 
 class Display:
@@ -38,7 +40,7 @@ class Display:
         os.close(write_end)
         os.set_blocking(read_end, False)
         told = b""
-        deadline = time.monotonic() + DEADLINE_SECONDS
+        deadline = time.monotonic() + STARTUP_SECONDS
         while not told.endswith(b"\n"):
             if time.monotonic() > deadline or self.process.poll() is not None:
                 self.close()
@@ -86,7 +88,7 @@ class XTerm:
             arguments += ["-xrm", "XTerm*" + resource]
         self.process = subprocess.Popen(arguments + ["-e", *shell], cwd=folder, env=self.environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = self.poll(self.find_window, "the xterm window")
+        self.window = self.poll(self.find_window, "the xterm window", STARTUP_SECONDS)
         # With no window manager the keyboard goes to the window under the pointer.
         self.xdotool("mousemove", "--window", self.window, "20", "20")
         self.wait_for(lambda lines: lines[0] == "$", "the shell's prompt")
@@ -103,14 +105,14 @@ class XTerm:
     def close(self):
         stop(self.process)
 
-    def poll(self, attempt, what):
-        deadline = time.monotonic() + DEADLINE_SECONDS
+    def poll(self, attempt, what, seconds=DEADLINE_SECONDS):
+        deadline = time.monotonic() + seconds
         while True:
             result = attempt()
             if result:
                 return result
             if time.monotonic() > deadline:
-                raise AssertionError("%s did not appear within %d s" % (what, DEADLINE_SECONDS))
+                raise AssertionError("%s did not appear within %d s" % (what, seconds))
             time.sleep(POLL_SECONDS)
 
     def resize(self, columns, rows):
