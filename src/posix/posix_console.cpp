@@ -28,7 +28,7 @@ void PosixConsoleSink::RaiseDisplayFailure() {
 
 void PosixConsoleSink::WriteMessage(std::string_view bytes) { WriteAll(messageFd_, bytes); }
 
-bool PosixConsoleSink::DisplayFollowsTheLocale() { return isatty(displayFd_) == 1; }
+bool PosixConsoleSink::DisplayFollowsTheLocale() { return IsTerminalDescriptor(displayFd_); }
 
 std::optional<ScreenSize> PosixConsoleSink::DisplaySize() { return SizeOfTerminal(displayFd_); }
 

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <time.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <chrono>
@@ -22,10 +22,8 @@ namespace {
 // How long the rest of a sequence may take after its first bytes (a lone Escape waits this long).
 constexpr int kSequenceWaitMs = 75;
 
-void Pause(int milliseconds) {
-  const struct timespec pause {milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
-  nanosleep(&pause, nullptr);
-}
+// A wait on nothing: poll, which the keyboard calls anyway, spares the loader one import a run.
+void Pause(int milliseconds) { poll(nullptr, 0, milliseconds); }
 
 // A failed call's errno, sorted for the rule in services/key_reading.h.
 KeyCallResult FailedCall(int failure) {

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "errors/error_trap.h"
 #include "errors/run_outcome.h"
 #include "posix/coverage_counters.h"
 #include "posix/terminal_mode.h"
@@ -19,18 +19,19 @@ namespace zymbles {
 bool SystemServices::RestoreTerminal() {
   const int failure = keyboard.Restore();
   if (failure == 0) return true;
-  char message[256];
-  const int length = std::snprintf(message, sizeof message,
-                                   "zymbles: could not restore the terminal's settings: %s; run \"stty sane\"\n",
-                                   std::strerror(failure));
-  if (length > 0) WriteToStandardError({message, std::min(sizeof message - 1, static_cast<std::size_t>(length))});
+  // In a fixed buffer: the trap's way, with no formatting call to bind at every start.
+  TrapMessage message;
+  message.Append("zymbles: could not restore the terminal's settings: ");
+  message.Append(std::strerror(failure));
+  message.Append("; run \"stty sane\"\n");
+  WriteToStandardError(message.Text());
   return false;
 }
 
 std::optional<ScreenSize> DisplaySize() { return SizeOfTerminal(STDOUT_FILENO); }
 
 bool MenuCanMoveTheCursor() {
-  if (isatty(STDOUT_FILENO) != 1) return true;
+  if (!IsTerminalDescriptor(STDOUT_FILENO)) return true;
   const char* type = std::getenv("TERM");
   const std::string_view name = type != nullptr ? type : "";
   if (!name.empty() && name != "dumb") return true;

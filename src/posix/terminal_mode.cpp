@@ -20,7 +20,7 @@ bool SetModes(int fd, const struct termios& modes) {
 }  // namespace
 
 bool TerminalMode::IsTerminal() {
-  if (!terminal_) terminal_ = isatty(fd_) == 1 && tcgetattr(fd_, &original_) == 0;
+  if (!terminal_) terminal_ = tcgetattr(fd_, &original_) == 0;
   return *terminal_;
 }
 
@@ -45,9 +45,14 @@ int TerminalMode::Restore() {
 
 std::optional<ScreenSize> SizeOfTerminal(int fd) {
   struct winsize size {};
-  if (isatty(fd) != 1 || ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  if (!IsTerminalDescriptor(fd) || ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
   if (size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
   return ScreenSize{size.ws_col, size.ws_row};
+}
+
+bool IsTerminalDescriptor(int fd) {
+  struct termios modes {};
+  return tcgetattr(fd, &modes) == 0;
 }
 
 }  // namespace zymbles

@@ -37,5 +37,8 @@ class TerminalMode {
 
 // The size of the terminal on fd, or nullopt when fd is no terminal or does not know its size.
 std::optional<ScreenSize> SizeOfTerminal(int fd);
+// Whether the descriptor is a terminal: asked as isatty asks, through tcgetattr, which the
+// key mode needs anyway (one import fewer for the loader to bind on every run).
+bool IsTerminalDescriptor(int fd);
 
 }  // namespace zymbles
