@@ -179,6 +179,16 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
   }
 }
 
+TEST(MainWithACatalogueNamed, ACurrentFolderThatCannotBeToldLeavesTheNamesAsGivenAndTheFailureAsItWas) {
+  NamedRun run;
+  run.files.folders.insert("notes");
+  run.files.currentFolderGone = true;
+  const auto file = run.files.Add("notes/zymble.dat", CatalogueImage(3, kIncrementing, NumberedEntries(2)));
+  EXPECT_EQ(run.Main({"notes"}), RunOutcome::Exited(1));
+  EXPECT_EQ(run.screen.messages,
+            expected::kStateDamaged + expected::ReasonLine("notes/zymble.dat", "the saved entry is 3, past the last one, 2"));
+}
+
 TEST(MainWithACatalogueNamed, ARefusedCommandLineEndsWithStatusTwoAndOpensNothing) {
   for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
            {"-x"}, {"--hlep"}, {"-v"}, {"/S", "/var/pics"}, {"/P", "../cats/zymble.dat"}, {"zymble.dat", "."}}) {

@@ -140,7 +140,10 @@ PathKind MemoryFileSystem::KindOf(std::string_view path) {
   throw RunError(errors::kFileNotFound, "No such file or directory");
 }
 
-std::string MemoryFileSystem::CurrentFolder() { return currentFolder; }
+std::string MemoryFileSystem::CurrentFolder() {
+  if (currentFolderGone) throw RunError(errors::kFileNotFound, "No such file or directory");
+  return currentFolder;
+}
 
 std::string MemoryFileSystem::ReadWhole(std::string_view name) {
   Step(Operation::kReadWhole);

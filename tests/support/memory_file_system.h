@@ -39,6 +39,7 @@ class MemoryFileSystem : public FileSystem {
   FaultPlan* faults = nullptr;  // when set, counts every operation and fails the planned one
   std::string standardInput;
   std::string currentFolder = "/home/user";  // the absolute name of the folder "." stands for
+  bool currentFolderGone = false;  // CurrentFolder fails, as getcwd does in a folder removed meanwhile
   std::set<std::string> folders;  // empty folders; a folder also stands wherever a file's name has it
   int replacements = 0;  // whole files made or replaced
 
