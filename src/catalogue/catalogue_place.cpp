@@ -8,6 +8,13 @@ constexpr std::string_view kEllipsis = "...";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// The separator a path is written with: its first one ("C:\Users\x" on Windows, "/home/x"),
+// so that a name joined to a Windows folder keeps its backslashes.
+char SeparatorOf(std::string_view path) {
+  const std::size_t first = path.find_first_of("/\\");
+  return first == std::string_view::npos ? '/' : path[first];
+}
+
 bool IsAbsolute(std::string_view path) {
   if (!path.empty() && IsSeparator(path[0])) return true;
   // A Windows drive: "C:\" or "C:/".
@@ -18,7 +25,7 @@ bool IsAbsolute(std::string_view path) {
 // Drops "." parts and doubled or trailing separators; ".." is kept, as a symbolic link may
 // stand before it.
 std::string Tidy(std::string_view path) {
-  const char separator = path.find('/') == std::string_view::npos && path.find('\\') != std::string_view::npos ? '\\' : '/';
+  const char separator = SeparatorOf(path);
   // One pass into one string: every run tidies the current folder's name.
   std::string tidy;
   tidy.reserve(path.size());
@@ -56,7 +63,7 @@ void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) 
 
 std::string PathIn(std::string_view folder, std::string_view name) {
   std::string path(folder);
-  if (!path.empty() && !IsSeparator(path.back())) path += path.find('/') == std::string::npos && path.find('\\') != std::string::npos ? '\\' : '/';
+  if (!path.empty() && !IsSeparator(path.back())) path += SeparatorOf(path);
   return path + std::string(name);
 }
 

@@ -102,6 +102,10 @@ TEST(AbsolutePath, JoinsTheCurrentFolderAndDropsDotParts) {
       {"/", "/"},                   {"C:\\Notes\\.\\x", "C:\\Notes\\x"},
   };
   for (const auto& c : cases) EXPECT_EQ(AbsolutePath(files, c.path), c.absolute) << c.path;
+  // A Windows current folder keeps its backslashes whatever the name was written with.
+  files.currentFolder = "Z:\\tmp\\notes";
+  EXPECT_EQ(AbsolutePath(files, "./zymble.dat"), "Z:\\tmp\\notes\\zymble.dat");
+  EXPECT_EQ(AbsolutePath(files, "cats/zymble.dat"), "Z:\\tmp\\notes\\cats\\zymble.dat");
 }
 
 struct NamedRun {
