@@ -102,6 +102,11 @@ void EncodeForTerminal(std::string& text, TerminalCharset charset) {
   std::size_t written = 0;
   // Every character takes at least the one byte it becomes: the text only shrinks.
   while (read < text.size()) {
+    // ASCII, nearly all of a screen, stands for itself.
+    if (static_cast<unsigned char>(text[read]) < 0x80) {
+      text[written++] = text[read++];
+      continue;
+    }
     char32_t c = 0;
     read += DecodeUtf8(std::string_view(text).substr(read), c);
     const int code = c < 0x80 ? static_cast<int>(c) : CodeIn(charset, c);
