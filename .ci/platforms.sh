@@ -39,7 +39,7 @@ expected=$(printf "$top/%s\n" bin/zymbles.exe bin/zymbledat.exe README.md LICENS
 unzip -p "$zip" "$top/INSTALL-Windows.txt" > build-win/INSTALL-Windows.check
 [ "$(grep -c $'\r$' build-win/INSTALL-Windows.check)" = "$(wc -l < build-win/INSTALL-Windows.check)" ] ||
   { echo "INSTALL-Windows.txt has lines without CR LF"; exit 1; }
-for line in 'Push-Location' 'Pop-Location' 'AutoRun' 'pushd' 'popd' 'SetEnvironmentVariable("Path"'; do
+for line in 'zymbles "$env:LOCALAPPDATA\zymbles\zymble.dat"' '$PROFILE' 'AutoRun' 'zymbles "%LOCALAPPDATA%\zymbles\zymble.dat"' 'SetEnvironmentVariable("Path"'; do
   grep -qF "$line" build-win/INSTALL-Windows.check || { echo "INSTALL-Windows.txt says nothing of $line"; exit 1; }
 done
 
