@@ -413,6 +413,43 @@ class LeavingWithoutSaving(TerminalCase):
                 self.doCleanups()
 
 
+class TerminalKeys(TerminalCase):
+    """The keys a terminal takes for itself while the shell has it: Ctrl-\\ and Ctrl-S."""
+
+    def test_ctrl_backslash_ends_by_sigquit_and_gives_the_whole_terminal_back(self):
+        t = self.start(80, 40)
+        # dash restores no modes of its own: what stty shows is what the program left. Its trap
+        # keeps it running past the key; the program gets the default action, and its own handler.
+        t.type_line('''sh -c 'trap true QUIT; "$Z" /S; s=$?; stty -a > stty.txt; echo "[end $s]"' ''')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("z")
+        t.wait_for_screen(menu_rows(2, 0, self.entries), "entry 2")
+        t.keys("C-\\")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 131)
+        self.assertIn("Aborted.", above)
+        self.assert_file_unchanged()
+        # echo and icanon on, and the scroll region all 40 rows again.
+        self.assert_terminal_given_back()
+
+    def test_ctrl_s_stops_nothing_and_the_keys_after_it_show_at_once(self):
+        t = self.start()
+        t.type_line('"$Z" /S; finish $?')
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.keys("C-s")
+        t.literal("zz")
+        # With the terminal's flow control on, the screen would stay at entry 1 until Ctrl-Q.
+        t.wait_for_screen(menu_rows(3, 0, self.entries), "entry 3 before any Ctrl-Q")
+        t.keys("C-q")
+        t.literal("4")
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 0)
+        self.assert_closed_with(above, 3, 0, "Changes have been saved.")
+        self.assert_saved(3, 0)
+        self.assert_terminal_given_back()
+        self.assertIn("ixon", t.stty_flags(), "flow control given back")
+
+
 class SmallTerminal(TerminalCase):
     def test_menu_refuses_a_terminal_below_80_by_24(self):
         for columns, rows in [(60, 20), (79, 25), (80, 23)]:
