@@ -83,7 +83,9 @@ class XTerm:
                  "bash", "--noprofile", "--rcfile", rc, "-i"]
         resources = ["printFileImmediate: " + os.path.join(self.dumps, "screen"), "printOptsImmediate: 1",
                      "printModeImmediate: 0", "VT100.translations: #override Ctrl<Key>F12: print-immediate()"]
-        arguments = ["xterm", "-geometry", "%dx%d+0+0" % (columns, rows)]
+        # A title of its own: the window is found by it, whatever its mapping or its process says.
+        self.title = "zymbles-test-%d-%s" % (os.getpid(), os.path.basename(folder))
+        arguments = ["xterm", "-title", self.title, "-geometry", "%dx%d+0+0" % (columns, rows)]
         for resource in resources:
             arguments += ["-xrm", "XTerm*" + resource]
         self.process = subprocess.Popen(arguments + ["-e", *shell], cwd=folder, env=self.environment,
@@ -99,7 +101,9 @@ class XTerm:
         return result.returncode, result.stdout.decode()
 
     def find_window(self):
-        status, found = self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid))
+        if self.process.poll() is not None:
+            raise AssertionError("xterm ended with status %d before its window was found" % self.process.returncode)
+        status, found = self.xdotool("search", "--name", "^%s$" % self.title)
         return found.split()[0] if status == 0 and found.split() else None
 
     def close(self):
