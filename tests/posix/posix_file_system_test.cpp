@@ -184,6 +184,9 @@ std::string SourceOf(int entries) {
 }
 
 TEST(ZymbledatBuildFaults, ABuildStoppedByTheFileSizeLimitLeavesTheOldCatalogueAndNoTemporary) {
+#if defined(ZYMBLES_COVERAGE)
+  GTEST_SKIP() << "gcov's counter files are written under the same file size limit, and their errors join the output";
+#endif
   TempFolder folder;
   const std::string old = testing::CatalogueImage(2, 0, testing::NumberedEntries(3));
   folder.Write("zymble.dat", old);
