@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "errors/error_trap.h"
 #include "errors/run_outcome.h"
 #include "posix/coverage_counters.h"
 #include "posix/terminal_mode.h"
@@ -19,12 +19,11 @@ namespace zymbles {
 bool SystemServices::RestoreTerminal() {
   const int failure = keyboard.Restore();
   if (failure == 0) return true;
-  // In a fixed buffer: the trap's way, with no formatting call to bind at every start.
-  TrapMessage message;
-  message.Append("zymbles: could not restore the terminal's settings: ");
-  message.Append(std::strerror(failure));
-  message.Append("; run \"stty sane\"\n");
-  WriteToStandardError(message.Text());
+  char message[256];
+  const int length = std::snprintf(message, sizeof message,
+                                   "zymbles: could not restore the terminal's settings: %s; run \"stty sane\"\n",
+                                   std::strerror(failure));
+  if (length > 0) WriteToStandardError({message, std::min(sizeof message - 1, static_cast<std::size_t>(length))});
   return false;
 }
 
