@@ -10,7 +10,8 @@ add_library(zymbles_build_paths INTERFACE)
 include(CheckCXXCompilerFlag)
 # The build folder's mapping last: it wins where the build folder lies inside the source.
 check_cxx_compiler_flag(-ffile-prefix-map=a=b ZYMBLES_FILE_PREFIX_MAP)
-if(ZYMBLES_FILE_PREFIX_MAP)
+# Not for coverage: gcov's notes must name the sources where they are, for its report to find them.
+if(ZYMBLES_FILE_PREFIX_MAP AND NOT ZYMBLES_COVERAGE)
   target_compile_options(zymbles_build_paths INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 endif()
