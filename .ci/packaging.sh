@@ -208,7 +208,9 @@ chmod +x "$release/no-git/git"
   cd "$release"
   cmake -S "zymbles-$version" -B build -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
   cmake --build build -j"$jobs" >/dev/null
-  ctest --test-dir build --output-on-failure -j"${ZYMBLES_TEST_JOBS:-4}" | tail -n 3
+  # Its whole output when it fails; the closing lines when it passes.
+  ctest --test-dir build --output-on-failure -j"${ZYMBLES_TEST_JOBS:-4}" > ctest.log 2>&1 || { cat ctest.log; exit 1; }
+  tail -n 3 ctest.log
 ) || fail "the source release did not build and pass its tests"
 
 section "a games packager's install: the programs in games/, everything else where it was"

@@ -88,12 +88,24 @@ class XTerm:
         arguments = ["xterm", "-title", self.title, "-geometry", "%dx%d+0+0" % (columns, rows)]
         for resource in resources:
             arguments += ["-xrm", "XTerm*" + resource]
-        self.process = subprocess.Popen(arguments + ["-e", *shell], cwd=folder, env=self.environment,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = self.poll(self.find_window, "the xterm window", STARTUP_SECONDS)
-        # With no window manager the keyboard goes to the window under the pointer.
-        self.xdotool("mousemove", "--window", self.window, "20", "20")
-        self.wait_for(lambda lines: lines[0] == "$", "the shell's prompt")
+        # The terminal's own start (Xvfb, xterm, the shell's prompt) is tried up to three times: on a
+        # loaded machine it has been seen to hang; what the program then does is tried once.
+        for attempt in range(3):
+            self.process = subprocess.Popen(arguments + ["-e", *shell], cwd=folder, env=self.environment,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                self.window = self.poll(self.find_window, "the xterm window", STARTUP_SECONDS)
+                # With no window manager the keyboard goes to the window under the pointer.
+                self.xdotool("mousemove", "--window", self.window, "20", "20")
+                self.wait_for(lambda lines: lines[0] == "$", "the shell's prompt")
+                return
+            except AssertionError as failure:
+                stop(self.process)
+                for name in os.listdir(self.dumps):
+                    os.remove(os.path.join(self.dumps, name))
+                if attempt == 2:
+                    raise
+                print("xterm did not start (%s); starting it again" % failure, file=sys.stderr)
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.environment, stdout=subprocess.PIPE,
