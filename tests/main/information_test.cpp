@@ -1,6 +1,7 @@
 // zymbles -h/--help and -V/--version end to end, and the options refused: the text on standard output, the catalogue never opened.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -20,6 +22,7 @@ using testing::Outcome;
 using testing::Output;
 using testing::RunProgram;
 using testing::TempFolder;
+using testing::SystemReason;
 
 const std::string kUsage =
     "usage: zymbles [/S] [/P[d]] [CATALOGUE | FOLDER]\n"
@@ -98,10 +101,12 @@ TEST(ZymblesInformation, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
     Output output;
     std::string err;
   } cases[] = {
-      {Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
-      {Output::kFull, "zymbles: cannot write to standard output: No space left on device\n"},
+      {Output::kClosed, "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
+      {Output::kFull, "zymbles: cannot write to standard output: " + SystemReason(ENOSPC) + "\n"},
   };
+  const bool full = testing::HasFullDevice();
   for (const auto& [output, err] : cases) {
+    if (output == Output::kFull && !full) continue;
     for (const std::string argument : {"--help", "--version"}) {
       TempFolder folder;
       Launch launch;
@@ -113,6 +118,7 @@ TEST(ZymblesInformation, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
       EXPECT_EQ(outcome.err, err) << argument;
     }
   }
+  if (!full) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // zymbles end to end: the built program on fixture catalogues in temporary folders.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "errors/expected_messages.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -20,6 +22,7 @@ using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
 using testing::TempFolder;
+using testing::SystemReason;
 
 const std::string kBlanks15(15, ' ');
 
@@ -100,6 +103,7 @@ TEST(ZymblesRun, FindsTheCatalogueIgnoringCaseAndUpdatesItInPlace) {
 }
 
 TEST(ZymblesRun, CatalogueReplacedWhileTheRunWaitsForTheLockIsReadAnew) {
+  if (!testing::ShowsLockWaiters()) GTEST_SKIP() << testing::kNoLockWaiters;
   TempFolder folder;
   folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, {{"Old", "old"}, {"Older", "older"}}));
   const int held = open(folder.File("zymble.dat").c_str(), O_RDWR | O_CLOEXEC);
@@ -189,7 +193,7 @@ TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {path}, "5");
     EXPECT_EQ(result.status, 2) << path;
     EXPECT_EQ(result.out, "") << path << ": no menu, no entry";
-    EXPECT_EQ(result.err, "zymbles: " + path + ": No such file or directory\n");
+    EXPECT_EQ(result.err, "zymbles: " + path + ": " + SystemReason(ENOENT) + "\n");
     EXPECT_EQ(folder.Read("zymble.dat"), image) << path;
   }
   // The folder exists but holds no catalogue: the access message and where it was looked for.
