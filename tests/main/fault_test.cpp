@@ -41,10 +41,10 @@ using testing::Outcome;
 using testing::Output;
 using testing::Reap;
 using testing::Start;
+using testing::SystemReason;
 using testing::TempFolder;
 using Clock = testing::SteadyClock;
 using testing::kDeadline;
-using testing::SystemReason;
 
 Outcome RunZymbles(const std::string& folder, const Launch& launch) { return testing::Run(folder, launch); }
 
@@ -67,7 +67,8 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
     const char* name;  // the name the reason line gives, with the system's reason
     std::string reason;
   } cases[] = {
-      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }, "zymble.dat", SystemReason(EISDIR)},
+      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }, "zymble.dat",
+       SystemReason(EISDIR)},
       {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }, "zymble.dat",
        "Not a regular file"},
       {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); },
@@ -188,7 +189,8 @@ TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
     const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.code, 1) << c.what;
-    EXPECT_EQ(outcome.err, kAccessMessage + expected::ReasonLine(Canonical(setup.folder) + "/zymble.dat", SystemReason(EACCES)))
+    EXPECT_EQ(outcome.err,
+              kAccessMessage + expected::ReasonLine(Canonical(setup.folder) + "/zymble.dat", SystemReason(EACCES)))
         << c.what;
     EXPECT_EQ(setup.folder.Read("zymble.dat"), Image()) << c.what;
     if (c.arguments.empty()) {
@@ -206,8 +208,10 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     Output output;
     std::string message;
   } cases[] = {
-      {"standard output closed", Output::kClosed, "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
-      {"/dev/full", Output::kFull, expected::Unexpected(" 61 ") + "zymbles: standard output: " + SystemReason(ENOSPC) + "\n"},
+      {"standard output closed", Output::kClosed,
+       "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
+      {"/dev/full", Output::kFull,
+       expected::Unexpected(" 61 ") + "zymbles: standard output: " + SystemReason(ENOSPC) + "\n"},
       {"broken pipe", Output::kBrokenPipe, ""},
   };
   const bool full = testing::HasFullDevice();

@@ -1,8 +1,8 @@
 // zymbles -h/--help and -V/--version end to end, and the options refused: the text on standard output, the catalogue never opened.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,8 +21,8 @@ using testing::NumberedEntries;
 using testing::Outcome;
 using testing::Output;
 using testing::RunProgram;
-using testing::TempFolder;
 using testing::SystemReason;
+using testing::TempFolder;
 
 const std::string kUsage =
     "usage: zymbles [/S] [/P[d]] [CATALOGUE | FOLDER]\n"

@@ -30,10 +30,10 @@ using testing::Outcome;
 using testing::Output;
 using testing::Reap;
 using testing::Start;
+using testing::SystemReason;
 using testing::TempFolder;
 using Clock = testing::SteadyClock;
 using testing::kDeadline;
-using testing::SystemReason;
 
 std::string Image() { return CatalogueImage(1, kIncrementing, NumberedEntries(3)); }
 

@@ -1,11 +1,11 @@
 // zymbles end to end: the built program on fixture catalogues in temporary folders.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -21,8 +21,8 @@ namespace {
 using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
-using testing::TempFolder;
 using testing::SystemReason;
+using testing::TempFolder;
 
 const std::string kBlanks15(15, ' ');
 

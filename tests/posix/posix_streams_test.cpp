@@ -69,7 +69,7 @@ TEST(PosixConsole, AFailedDisplayNamesStandardOutputWithTheSystemsWords) {
   }
   sigaction(SIGPIPE, &previous, nullptr);
   close(broken[1]);
-  if (full < 0) GTEST_SKIP() << "this system has no /dev/full: the full disk's case was left out";
+  if (full < 0) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
   close(full);
 }
 

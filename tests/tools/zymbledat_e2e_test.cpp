@@ -27,8 +27,8 @@ using testing::Output;
 using testing::Outcome;
 using testing::RunProgram;
 using testing::RunResult;
-using testing::TempFolder;
 using testing::SystemReason;
+using testing::TempFolder;
 
 RunResult Tool(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& input = "") {
   return RunProgram(ZYMBLEDAT_BIN, folder.Path(), arguments, input);
@@ -473,8 +473,9 @@ TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
     int status;
     std::string out;
   } cases[] = {
-      {0444, 1, "the file cannot be written (" + SystemReason(EACCES) + "), so zymbles would stop with a message where it saves "
-                "the next entry\n"},
+      {0444, 1,
+       "the file cannot be written (" + SystemReason(EACCES) +
+           "), so zymbles would stop with a message where it saves the next entry\n"},
       {0666, 0, ""},
   };
   for (const auto& c : cases) {
@@ -612,7 +613,8 @@ TEST(ZymbledatFiles, EachKindOfFileErrorReadsAlikeInEveryCommand) {
       {{"check", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
       // A build's target also says that the old catalogue, if any, is untouched.
       {{"build", "-o", "folder", "src.txt"}, "zymbledat: folder: " + SystemReason(EISDIR) + "; nothing written\n"},
-      {{"build", "-o", "missing/new.dat", "src.txt"}, "zymbledat: missing/new.dat: " + SystemReason(ENOENT) + "; nothing written\n"},
+      {{"build", "-o", "missing/new.dat", "src.txt"},
+       "zymbledat: missing/new.dat: " + SystemReason(ENOENT) + "; nothing written\n"},
   };
   for (const auto& c : cases) {
     TempFolder folder;

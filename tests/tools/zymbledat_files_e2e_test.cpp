@@ -23,8 +23,8 @@ using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
 using testing::RunResult;
-using testing::TempFolder;
 using testing::SystemReason;
+using testing::TempFolder;
 
 std::set<std::string> NamesIn(const std::string& folder) {
   std::set<std::string> names;
