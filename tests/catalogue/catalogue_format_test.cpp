@@ -44,6 +44,10 @@ TEST(Header, ReadsHandMadeStateText) {
       {"0012 1", 12, 1},  // digits with no blank still read
       {"00 3  ", 3, 0},   // a blank method reads as Incrementing
       {"00 3 3", 3, 3},   // out of range, left to the load's check
+      // The method is the sixth character alone: digits beside it are not its.
+      {"000312", 3, 2},
+      {"00 3 12", 3, 1},
+      {"00 3 1      7", 3, 1},
       {"", 0, 0},         // blanks read as 0
       {"1E3  2", 1000, 2},
       {"&H10 1", 16, 1},
