@@ -113,5 +113,26 @@ TEST(SaveState, ReadOnlyCatalogueRaisesAccessErrorAndStaysUnchanged) {
   EXPECT_EQ(file->bytes, image);
 }
 
+TEST(ReasonLine, ALongPathIsCutAtItsFrontAndTheLineStillEndsWhole) {
+  CataloguePlace place;
+  place.inUse = true;
+  place.folder = "/" + std::string(700, 'f');
+  place.path = place.folder + "/zymble.dat";
+  const auto expectCut = [](std::string_view line, std::string_view start, std::string_view end) {
+    EXPECT_EQ(line.substr(0, start.size()), start) << line;
+    ASSERT_GE(line.size(), end.size()) << line;
+    EXPECT_EQ(line.substr(line.size() - end.size()), end) << line;
+    EXPECT_LT(line.size(), TrapMessage::kCapacity) << line;
+  };
+  expectCut(ReasonLine(RunError(70, "Permission denied"), place).Text(), "zymbles: ...", "f/zymble.dat: Permission denied\n");
+  place.stateRead = true;
+  place.entryCount = 3;
+  place.state = HeaderState{9, 0};
+  expectCut(DamageLine(place).Text(), "zymbles: ...", "f/zymble.dat: the saved entry is 9, past the last one, 3\n");
+  place.missing = true;
+  expectCut(ReasonLine(RunError(53), place).Text(), "zymbles: no zymble.dat in ...",
+            "ffff; make one with \"zymbledat build SOURCE\"\n");
+}
+
 }  // namespace
 }  // namespace zymbles
