@@ -75,13 +75,18 @@ OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSyst
   return target;
 }
 
-// Closes the catalogue; a failure names it.
-void CloseNamingIt(OpenedCatalogue& catalogue) {
+// Does step on the open catalogue; a failure of the file services is told naming the file.
+template <typename Step>
+void NamingTheFile(const OpenedCatalogue& catalogue, Step step) {
   try {
-    catalogue.file->Close();
+    step(*catalogue.file);
   } catch (const RunError& error) {
     throw FailureOn(catalogue.name, error);
   }
+}
+
+void CloseNamingIt(const OpenedCatalogue& catalogue) {
+  NamingTheFile(catalogue, [](File& file) { file.Close(); });
 }
 
 CatalogueRecord ReadHeader(File& file) {
@@ -191,12 +196,10 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
   std::uint64_t length = 0;
   CatalogueRecord loaded;
-  try {
-    length = catalogue.file->Length();
-    loaded = ReadHeader(*catalogue.file);
-  } catch (const RunError& error) {
-    throw FailureOn(catalogue.name, error);
-  }
+  NamingTheFile(catalogue, [&](File& file) {
+    length = file.Length();
+    loaded = ReadHeader(file);
+  });
   const int entryCount = EntryCountForLength(length);
   std::optional<HeaderState> state = ReadableState(loaded);
   // Nothing is written into a file that is not whole records; a header that cannot be read
@@ -223,11 +226,9 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
       throw ToolFailure("the saved method, " + std::to_string(method) + ", is not 0, 1 or 2; give --method; nothing written");
     }
     state = HeaderState{static_cast<std::int16_t>(entry), static_cast<std::int16_t>(method)};
-    try {
-      WriteHeaderOrRestore(*catalogue.file, EncodeHeader(state->currentEntry, state->method), loaded);
-    } catch (const RunError& error) {
-      throw FailureOn(catalogue.name, error);
-    }
+    NamingTheFile(catalogue, [&](File& file) {
+      WriteHeaderOrRestore(file, EncodeHeader(state->currentEntry, state->method), loaded);
+    });
   }
   CloseNamingIt(catalogue);
 
