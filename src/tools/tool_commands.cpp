@@ -154,7 +154,14 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
     report(parsed.changes);
     err << sourceName << ": cut " << Count(parsed.counts.stemsCut, "stem") << " and "
         << Count(parsed.counts.descriptionsCut, "description") << ", replaced "
-        << Count(parsed.counts.charactersReplaced, "character") << '\n';
+        << Count(parsed.counts.charactersReplaced, "character");
+    // What became "?" for want of any form, by script: "no form for 2 CJK, 1 emoji".
+    const char* separator = "; no form, so \"?\", for ";
+    for (const auto& [script, count] : parsed.counts.noFormByScript) {
+      err << separator << count << ' ' << script;
+      separator = ", ";
+    }
+    err << '\n';
   }
   if (target.file) {
     try {
