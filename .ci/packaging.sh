@@ -2,8 +2,11 @@
 # CI, packaging: the README's own `cpack -G DEB`; the Debian and RPM packages built as a packager
 # builds them (the distribution's flags, /usr, no tests), checked by lintian and rpmlint, their
 # programs hardened and run from the packages' files; a second build elsewhere, later and under
-# another umask that must give the same bytes; the source release built and tested without git;
-# the manual pages through mandoc's linter; an install into games/ as a games packager sets it.
+# another umask that must give the same bytes (three days later, file times faked too); the RPM's
+# changelog, licence and folders; cmake --install after the README's Try-it build; the source
+# release built and tested without git;
+# the manual pages through mandoc's linter and groff; an install into games/ as a games packager
+# sets it.
 # The build folders go beside the source (build, build-deb, build-games) unless
 # ZYMBLES_BUILD_ROOT names another folder for them.
 set -euo pipefail
@@ -24,6 +27,8 @@ command -v cpio >/dev/null || need+=(cpio)
 command -v faketime >/dev/null || need+=(faketime)
 command -v diffoscope >/dev/null || need+=(diffoscope-minimal)
 command -v mandoc >/dev/null || need+=(mandoc)
+command -v man >/dev/null || need+=(man-db)
+command -v groff >/dev/null || need+=(groff-base)
 command -v file >/dev/null || need+=(file)
 if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -108,12 +113,19 @@ packager_build() {
   )
 }
 
-section "the manual pages through mandoc's linter"
+section "the manual pages through mandoc's linter and groff"
 (cd man && mandoc -T lint -W style zymbles.1 zymbledat.1 zymble.dat.5) || fail "mandoc -T lint"
+bash tests/packaging/man_render_test.sh man "$(sed -n 's/^project(zymbles VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" >/dev/null ||
+  fail "man renders a page with warnings: bash tests/packaging/man_render_test.sh man VERSION"
 
 section "the README's recipe: cmake -S . -B build, cd build && cpack -G DEB"
 if [ ! -f "$out/build/CMakeCache.txt" ]; then cmake -S . -B "$out/build" >/dev/null; fi
 cmake --build "$out/build" -j"$jobs" --target zymbles zymbledat >/dev/null
+# The Try-it build, then cmake --install: what it installs, the pages too, the build made.
+rm -f "$out"/build/man/*.gz
+cmake --build "$out/build" -j"$jobs" --target zymbles demo_catalogue >/dev/null
+cmake --install "$out/build" --prefix "$work/try-it" >/dev/null || fail "cmake --install after the Try-it build"
+[ -f "$work/try-it/share/man/man1/zymbles.1.gz" ] || fail "cmake --install after the Try-it build installed no zymbles.1.gz"
 version=$("$out/build/zymbles" --version | sed -n 's/^zymbles //p')
 (cd "$out/build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb_checks "$out/build/zymbles_${version}_$arch.deb"
@@ -142,12 +154,21 @@ done
 # The package owns its files and its own folders, none of the system's.
 owned=$(rpm -qpl "$rpm")
 for folder in /usr /usr/bin /usr/share /usr/share/man /usr/share/man/man1 /usr/share/man/man5 /usr/share/doc \
-    /usr/share/bash-completion /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions; do
+    /usr/share/bash-completion /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions \
+    /usr/share/zsh/vendor-completions /usr/share/fish /usr/share/fish/vendor_completions.d /usr/share/licenses; do
   ! grep -qx "$folder" <<<"$owned" || fail "the RPM owns the system folder $folder"
 done
 for path in /usr/share/doc/zymbles /usr/share/zymbles /usr/share/zsh/site-functions/_zymbledat; do
   grep -qx "$path" <<<"$owned" || fail "the RPM does not own $path"
 done
+# The licence marked as rpm marks licences; the project's own changelog, from NEWS.md.
+[ "$(rpm -qpL "$rpm")" = /usr/share/doc/zymbles/copyright ] || fail "the RPM marks no %license: $(rpm -qpL "$rpm")"
+changelog=$(rpm -qp --changelog "$rpm")
+printf '%s\n' "$changelog" | head -n 3
+newest=$(sed -n 's/^## \([0-9.]*\) (\([0-9-]*\))$/\1 \2/p' NEWS.md | head -n 1)
+[ "$(head -n 1 <<<"$changelog" | sed 's/.* - //')" = "${newest%% *}-1" ] || fail "the RPM's changelog does not begin with ${newest%% *}-1"
+[ "$(date -u -d "$(head -n 1 <<<"$changelog" | cut -d' ' -f2-5)" +%F)" = "${newest#* }" ] || fail "the RPM's changelog is not dated as NEWS.md"
+! grep -qi cpack <<<"$changelog" || fail "the RPM's changelog is CPack's placeholder"
 root=$work/rpm-root
 mkdir "$root"
 rpm2cpio "$rpm" | (cd "$root" && cpio -idm --quiet)
@@ -156,14 +177,15 @@ for program in zymbles zymbledat; do
 done
 run_installed "$root"
 
-section "reproducible: the same packages from another folder, another day, another umask"
+section "reproducible: the same packages from another folder, three days later, another umask"
 # The source as committed, copied elsewhere without git: SOURCE_DATE_EPOCH as a packager sets it.
 other=$work/elsewhere/zymbles-source
 mkdir -p "$other"
 git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$other"
-later=()
-# (NO_FAKE_STAT: the files keep their true times, as a later build would see them.)
-command -v faketime >/dev/null && later=(env NO_FAKE_STAT=1 faketime -f +3d)
+# Three days later by the clock and by the times of the files the build makes and touches
+# (faketime with its stat calls faked too): rpmbuild must clamp them to SOURCE_DATE_EPOCH.
+command -v faketime >/dev/null || fail "faketime is needed to build again three days later"
+later=(env -u NO_FAKE_STAT faketime -f +3d)
 (
   umask 077
   export SOURCE_DATE_EPOCH
@@ -213,14 +235,18 @@ chmod +x "$release/no-git/git"
   tail -n 3 ctest.log
 ) || fail "the source release did not build and pass its tests"
 
-section "a games packager's install: the programs in games/, everything else where it was"
+section "a games packager's install: the programs in games/ and their pages in section 6, everything else where it was"
 cmake -S . -B "$out/build-games" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/build-games" -j"$jobs" >/dev/null
 DESTDIR=$work/games cmake --install "$out/build-games" >/dev/null
-for installed in usr/games/zymbles usr/games/zymbledat usr/share/man/man1/zymbles.1.gz usr/share/man/man1/zymbledat.1.gz \
+# (Configured for /usr on Debian: the zsh completion where Debian's zsh reads packaged ones.)
+for installed in usr/games/zymbles usr/games/zymbledat usr/share/man/man6/zymbles.6.gz usr/share/man/man6/zymbledat.6.gz \
     usr/share/man/man5/zymble.dat.5.gz usr/share/zymbles/zymbles.txt usr/share/bash-completion/completions/zymbledat \
-    usr/share/zsh/site-functions/_zymbledat usr/share/doc/zymbles/copyright; do
+    usr/share/zsh/vendor-completions/_zymbledat usr/share/doc/zymbles/copyright; do
   [ -f "$work/games/$installed" ] || fail "the games install has no $installed"
 done
 [ ! -e "$work/games/usr/bin" ] || fail "the games install has a usr/bin"
+[ ! -e "$work/games/usr/share/man/man1" ] || fail "the games install has pages in section 1"
+zcat "$work/games/usr/share/man/man6/zymbles.6.gz" | grep -qx '\.Dt ZYMBLES 6' || fail "zymbles.6 is not in section 6"
+! zcat "$work/games/usr/share/man/man5/zymble.dat.5.gz" | grep -q '^\.Xr zymbles 1' || fail "zymble.dat.5 refers to zymbles(1)"
 section "done: $deb and $rpm pass lintian and rpmlint, run from their files and build again to the same bytes; the source release builds and passes its tests"
