@@ -122,7 +122,7 @@ struct FieldReader {
           char byte[8];
           std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[0])));
           Replace("the byte " + std::string(byte) + ", which is not UTF-8,", "?", codes, where());
-          ++counts.noFormByScript["bytes not UTF-8"];
+          ++counts.noFormByScript["non-UTF-8"];
         } else if (!afterBadBytes) {
           problems.push_back("bytes that are not UTF-8" + where());
         }

@@ -26,7 +26,8 @@ struct FitCounts {
   int stemsCut = 0;
   int descriptionsCut = 0;
   int charactersReplaced = 0;
-  // Of those, the ones no table has a form for, written "?": how many of each script.
+  // Of those, the ones no table has a form for, written "?": how many of each script
+  // ("CJK", "emoji", ...; "non-UTF-8" for bytes that are not UTF-8).
   std::map<std::string_view, int> noFormByScript;
 };
 

@@ -280,7 +280,7 @@ TEST(SourceFormFit, CountsWhatHasNoFormByScript) {
   ASSERT_TRUE(parsed.problems.empty());
   EXPECT_EQ(parsed.entries[0].stem, "??");
   EXPECT_EQ(parsed.counts.noFormByScript,
-            (std::map<std::string_view, int>{{"CJK", 4}, {"emoji", 2}, {"Hebrew", 1}, {"bytes not UTF-8", 1}}));
+            (std::map<std::string_view, int>{{"CJK", 4}, {"emoji", 2}, {"Hebrew", 1}, {"non-UTF-8", 1}}));
   EXPECT_EQ(parsed.counts.charactersReplaced, 8);
 }
 
