@@ -1,7 +1,8 @@
 # Run by CPack in its staging folder before it makes a DEB or an RPM: the binaries stripped as
 # dh_strip does, times and permissions that do not depend on when and with what umask it ran, and for Debian the
 # changelog, the lintian overrides, the zsh completion where Debian's zsh reads packaged ones
-# and the documents compressed as dh_compress leaves them.
+# and the documents compressed as dh_compress leaves them; for the RPM the zsh completion
+# where other systems' zsh reads it.
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
   return()
 endif()
@@ -40,6 +41,17 @@ if(CPACK_GENERATOR STREQUAL "DEB")
       message(FATAL_ERROR "gzip failed on ${document}")
     endif()
   endforeach()
+endif()
+
+# The RPM's zsh completion where Fedora's and openSUSE's zsh read it, site-functions, also
+# when configuring on Debian for /usr chose vendor-completions.
+if(CPACK_GENERATOR STREQUAL "RPM")
+  set(vendorCompletion ${root}/share/zsh/vendor-completions/_zymbledat)
+  if(EXISTS ${vendorCompletion})
+    file(MAKE_DIRECTORY ${root}/share/zsh/site-functions)
+    file(RENAME ${vendorCompletion} ${root}/share/zsh/site-functions/_zymbledat)
+    file(REMOVE_RECURSE ${root}/share/zsh/vendor-completions)
+  endif()
 endif()
 
 # Every file's time SOURCE_DATE_EPOCH (package_config.cmake sets it), as CPack's DEB makes them

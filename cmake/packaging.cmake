@@ -45,9 +45,16 @@ set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man /usr/share/man/man1 /usr/share/man/man5 /usr/share/bash-completion
+    /usr/share/man /usr/share/man/man1 /usr/share/man/man5 /usr/share/man/man6 /usr/share/bash-completion
     /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions
-    /usr/share/zsh/vendor-completions /usr/games)
+    /usr/share/zsh/vendor-completions /usr/share/fish /usr/share/fish/vendor_completions.d
+    /usr/share/licenses /usr/games)
+# The licence as rpm's convention marks it, %license rather than %doc.
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
+# The project's own changelog, from NEWS.md, in place of CPack's placeholder.
+include(${PROJECT_SOURCE_DIR}/cmake/rpm_changelog.cmake)
+zymbles_rpm_changelog(${CMAKE_BINARY_DIR}/packaging/rpm-changelog "${ZYMBLES_PACKAGE_MAINTAINER}" ${CPACK_RPM_PACKAGE_RELEASE})
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/packaging/rpm-changelog)
 set(CPACK_RPM_DEFAULT_USER root)
 set(CPACK_RPM_DEFAULT_GROUP root)
 set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -57,7 +64,8 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${ZYMBLES_PACKAGE_MAINTAINER}
 %define _buildhost reproducible
 %define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1
-%define clamp_mtime_to_source_epoch 1
+%define clamp_mtime_to_source_date_epoch 1
+%define source_date_epoch_from_changelog 0
 %define _binary_payload w9.gzdio
 %define debug_package %{nil}
 %define __os_install_post %{nil}")

@@ -35,6 +35,9 @@ class File {
   // this file's permissions, renamed over it. Readers see the old file or the new one,
   // whole. This object still stands for the old file; close it afterwards.
   virtual void ReplaceWhole(std::string_view bytes) = 0;
+  // Whether the name leads to this very file now, however it is written (through links, as
+  // another hard link); false when nothing stands at the name.
+  virtual bool IsNamedBy(std::string_view name) = 0;
   // Closes the file, which also gives up its lock. Closing twice does nothing.
   virtual void Close() = 0;
 };

@@ -88,10 +88,12 @@ class RuledFile : public File {
   bool Relock() override {
     Must([&] { return file_->Lock(); });
     Must([&] { return file_->Length(length_); });
-    return IsNamedBy(*file_, name_);
+    return zymbles::IsNamedBy(*file_, name_);
   }
 
   void ReplaceWhole(std::string_view bytes) override;
+
+  bool IsNamedBy(std::string_view name) override { return zymbles::IsNamedBy(*file_, std::string(name)); }
 
   void Close() override {
     if (!file_) return;

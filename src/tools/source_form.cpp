@@ -8,6 +8,7 @@
 #include "services/cp437.h"
 #include "services/text.h"
 #include "tools/fit_table.h"
+#include "tools/transliteration.h"
 
 namespace zymbles {
 namespace {
@@ -57,6 +58,17 @@ std::string Quoted(std::string_view codes) {
   return text + '"';
 }
 
+// A message quotes this much of a field at most: what a user edits a source for, and more.
+constexpr std::size_t kQuotedStart = 100;
+
+// The field, or only its start with the mark and the length when it is longer than that.
+std::string QuotedStart(std::string_view codes) {
+  if (codes.size() <= kQuotedStart) return Quoted(codes);
+  std::string text = "\"";
+  AppendSourceCharacters(text, codes.substr(0, kQuotedStart));
+  return text + "...\" (" + std::to_string(codes.size()) + " characters)";
+}
+
 // A description is cut after its last whole word when that ends this close to the limit.
 constexpr std::size_t kWordCutReach = 20;
 
@@ -85,6 +97,7 @@ struct FieldReader {
   void Read(std::string_view text, std::string& codes) {
     std::size_t characters = 0;
     bool afterBadBytes = false;
+    char32_t previous = 0;  // the character before, which some transliterations depend on
     codes.reserve(codes.size() + text.size());
     while (!text.empty()) {
       // A run of printable ASCII, nearly all of a source, stands for its own codes.
@@ -93,6 +106,7 @@ struct FieldReader {
       if (run > 0) {
         characters += run;
         codes.append(text.substr(0, run));
+        previous = static_cast<unsigned char>(text[run - 1]);
         text.remove_prefix(run);
         afterBadBytes = false;
         continue;
@@ -110,6 +124,7 @@ struct FieldReader {
           char byte[8];
           std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[0])));
           Replace("the byte " + std::string(byte) + ", which is not UTF-8,", "?", codes, where());
+          ++counts.noFormByScript["non-UTF-8"];
         } else if (!afterBadBytes) {
           problems.push_back("bytes that are not UTF-8" + where());
         }
@@ -120,13 +135,17 @@ struct FieldReader {
       } else if (const int code = codePoint == kNoBreakSpace ? -1 : UnicodeToCp437(codePoint); code >= 0) {
         codes += static_cast<char>(code);
       } else if (fit) {
-        Replace(CharacterName(codePoint), FitReplacement(codePoint), codes, where());
+        const std::optional<std::string_view> letters = Transliteration(codePoint, previous);
+        const std::string_view replacement = letters ? *letters : FitReplacement(codePoint);
+        Replace(CharacterName(codePoint), replacement, codes, where());
+        if (!letters && replacement == "?") ++counts.noFormByScript[ScriptOf(codePoint)];
       } else if (codePoint == kNoBreakSpace) {
         problems.push_back("U+00A0, the no-break space" + where() + ", is code 255, which a catalogue cannot store");
       } else {
         problems.push_back(CharacterName(codePoint) + where() + " is not a character of code page 437");
       }
       afterBadBytes = badBytes;
+      previous = codePoint;
     }
     if (!fit) {
       if (characters > width) {
@@ -141,7 +160,7 @@ struct FieldReader {
       return;
     }
     const std::size_t kept = CutLength(codes, width, cutAtWord);
-    changes.push_back("cut the " + std::string(fieldName) + " " + Quoted(codes) + " to " + Quoted(codes.substr(0, kept)));
+    changes.push_back("cut the " + std::string(fieldName) + " " + QuotedStart(codes) + " to " + Quoted(codes.substr(0, kept)));
     codes.resize(kept);
     ++cutCount;
   }
@@ -160,13 +179,31 @@ struct FieldReader {
 };
 
 bool SkippedLine(std::string_view line) {
-  return line.empty() || line.front() == '#' || line.find_first_not_of(' ') == std::string_view::npos;
+  return line.empty() || line.front() == '#' || line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// UTF-16 text: its byte order mark, or the NUL bytes of its ASCII characters all on even or
+// all on odd places (UTF-8 text holds no NUL byte but by mistake). The name iconv knows it
+// by, or empty for other text.
+std::string_view Utf16Form(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return "UTF-16";
+  const std::size_t sample = std::min<std::size_t>(text.size(), 256) & ~std::size_t{1};
+  std::size_t even = 0, odd = 0;
+  for (std::size_t at = 0; at < sample; ++at) {
+    if (text[at] == '\0') ++(at % 2 == 0 ? even : odd);
+  }
+  if (sample < 2 || (even == 0) == (odd == 0) || (even + odd) * 4 < sample) return "";
+  return odd > 0 ? "UTF-16LE" : "UTF-16BE";
 }
 
 }  // namespace
 
 ParsedSource ParseSource(std::string_view text, bool fit) {
   ParsedSource parsed;
+  if (const std::string_view form = Utf16Form(text); !form.empty()) {
+    parsed.problems.push_back({0, "UTF-16: convert it to UTF-8 (iconv -f " + std::string(form) + " -t UTF-8), then build that"});
+    return parsed;
+  }
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   // Room for every line at once: growing the list entry by entry copied it over and over.
   std::size_t lines = 1;

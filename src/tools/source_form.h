@@ -1,6 +1,7 @@
 // The catalogue's source form: UTF-8 text, one entry a line, the stem, a TAB, the description.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct FitCounts {
   int stemsCut = 0;
   int descriptionsCut = 0;
   int charactersReplaced = 0;
+  // Of those, the ones no table has a form for, written "?": how many of each script
+  // ("CJK", "emoji", ...; "non-UTF-8" for bytes that are not UTF-8).
+  std::map<std::string_view, int> noFormByScript;
 };
 
 struct ParsedSource {
@@ -34,10 +38,11 @@ struct ParsedSource {
   FitCounts counts;
 };
 
-// Reads every entry of a source text. Empty lines, lines of blanks only and lines that
-// begin with "#" are skipped; a CR before the line end is dropped; a byte order mark at
-// the very start is skipped. With fit, a field over its width is cut and a character that
-// code page 437 lacks is replaced from the table of fit_table.h, each change noted.
+// Reads every entry of a source text. Empty lines, lines of blanks and TABs only and lines
+// that begin with "#" are skipped; a CR before the line end is dropped; a byte order mark
+// at the very start is skipped. UTF-16 text is refused as a whole. With fit, a field over
+// its width is cut and a character that code page 437 lacks is replaced (transliteration.h,
+// then the table of fit_table.h), each change noted.
 ParsedSource ParseSource(std::string_view text, bool fit = false);
 
 // The source line of one entry, line break included: each field's trailing blanks

@@ -115,7 +115,22 @@ std::optional<int> MethodForName(std::string_view name) {
 
 int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& err) {
   const std::string sourceName = options.source == "-" ? std::string(kStandardInputName) : options.source;
-  const ParsedSource parsed = ParseSource(ReadSourceText(options.source, fileSystem), options.fit);
+  const std::string text = ReadSourceText(options.source, fileSystem);
+  // The lock on the old file is held until the new one has taken its place.
+  OpenedCatalogue target = OpenBuildTarget(options.file, fileSystem);
+  // Written over by its own catalogue, the source would be lost: the same file under
+  // any name (./src.txt, a link, another hard link) is refused.
+  bool sameFile = false;
+  try {
+    sameFile = target.file && options.source != "-" && target.file->IsNamedBy(options.source);
+  } catch (const RunError& error) {
+    throw FailureOn(options.source, error, "; nothing written");
+  }
+  if (sameFile) {
+    throw ToolFailure(target.name + " is the source " + sourceName +
+                      " itself; name another file for the catalogue; nothing written");
+  }
+  const ParsedSource parsed = ParseSource(text, options.fit);
   const auto report = [&](const std::vector<SourceProblem>& lines) {
     for (const SourceProblem& line : lines) {
       err << sourceName;
@@ -133,8 +148,6 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
                       ", the entries of " + sourceName + "; nothing written");
   }
 
-  // The lock on the old file is held until the new one has taken its place.
-  OpenedCatalogue target = OpenBuildTarget(options.file, fileSystem);
   HeaderState state{1, kIncrementing};
   if (target.file) {
     std::optional<HeaderState> saved;
@@ -152,7 +165,14 @@ int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& e
     report(parsed.changes);
     err << sourceName << ": cut " << Count(parsed.counts.stemsCut, "stem") << " and "
         << Count(parsed.counts.descriptionsCut, "description") << ", replaced "
-        << Count(parsed.counts.charactersReplaced, "character") << '\n';
+        << Count(parsed.counts.charactersReplaced, "character");
+    // What became "?" for want of any form, by script: "no form for 2 CJK, 1 emoji".
+    const char* separator = "; no form, so \"?\", for ";
+    for (const auto& [script, count] : parsed.counts.noFormByScript) {
+      err << separator << count << ' ' << script;
+      separator = ", ";
+    }
+    err << '\n';
   }
   if (target.file) {
     try {

@@ -231,6 +231,7 @@ class LoggingFileSystem : public MemoryFileSystem {
       return file_->Relock();
     }
     void ReplaceWhole(std::string_view bytes) override { file_->ReplaceWhole(bytes); }
+    bool IsNamedBy(std::string_view name) override { return file_->IsNamedBy(name); }
     void Close() override {
       log_.push_back("close");
       file_->Close();

@@ -10,6 +10,8 @@ mkdir notes.d
 : > source.txt
 : > zymble.dat
 : > zymbles.txt
+: > 'my notes.txt'
+: > 'a&b (1);$x.txt'
 
 # shellcheck source=/dev/null
 source "$completion" || { echo "FAIL: $completion does not load"; exit 1; }
@@ -63,6 +65,40 @@ expect 'zymbledat check no' 'notes.d'
 expect 'zymbledat list -- -' ''
 expect 'zymbledat bake ' ''
 expect 'zymbledat --help ' ''
+
+# expect_words WORD... -- REPLY...: the words given one by one (the last under the cursor, as
+# typed, quotes and backslashes included), each candidate one argument.
+expect_words() {
+  local -a words=() wanted=()
+  while [[ $1 != -- ]]; do words+=("$1"); shift; done
+  shift
+  wanted=("$@")
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMP_LINE="${words[*]}"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" zymbledat "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
+  local got want
+  got=$(printf '[%s]' "${COMPREPLY[@]}")
+  want=$(printf '[%s]' "${wanted[@]}")
+  if [[ $got == "$want" ]]; then
+    echo "ok: (${words[*]}) -> $got"
+  else
+    echo "FAIL: (${words[*]}) gave $got, expected $want"
+    failures=$((failures + 1))
+  fi
+}
+
+# Names with blanks and the shell's own characters: each one candidate, whole.
+expect_words zymbledat build my -- 'my notes.txt'
+expect_words zymbledat build 'my\ n' -- 'my notes.txt'
+expect_words zymbledat build '"my no' -- 'my notes.txt'
+expect_words zymbledat build "'my" -- 'my notes.txt'
+expect_words zymbledat list 'a&' -- 'a&b (1);$x.txt'
+expect_words zymbledat build -o 'a\&b\ (' -- 'a&b (1);$x.txt'
+expect_words zymbledat build '--output=my' -- '--output=my\ notes.txt'
+expect_words zymbledat build '--output=a' -- '--output=a\&b\ \(1\)\;\$x.txt'
 
 echo "bash completion: $failures failures"
 [[ $failures -eq 0 ]]

@@ -2,9 +2,10 @@
 # DESTDIR=... cmake --install of this build: every file where a packager expects it, and the
 # installed programs, example and completions working from there.
 # Usage: install_test.sh CMAKE BUILD_DIR PREFIX BINDIR DATADIR MANDIR DOCDIR ZSH_DIR compressed|plain
+#        PROGRAM_SECTION VERSION
 set -u
 cmake=$1 build=$2 prefix=$3 bindir=$4 datadir=$5 mandir=$6 docdir=$7 zshdir=$8
-pages=$9
+pages=$9 section=${10} version=${11}
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,8 +18,8 @@ suffix=
 expected=(
   "$bindir/zymbles"
   "$bindir/zymbledat"
-  "$mandir/man1/zymbles.1$suffix"
-  "$mandir/man1/zymbledat.1$suffix"
+  "$mandir/man$section/zymbles.$section$suffix"
+  "$mandir/man$section/zymbledat.$section$suffix"
   "$mandir/man5/zymble.dat.5$suffix"
   "$datadir/zymbles/zymbles.txt"
   "$datadir/bash-completion/completions/zymbledat"
@@ -34,13 +35,20 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 for program in zymbles zymbledat; do
   [[ -x $root/$bindir/$program ]] || fail "$bindir/$program is not executable"
 done
-if [[ $pages == compressed ]]; then
-  for page in "$mandir/man1/zymbles.1" "$mandir/man1/zymbledat.1" "$mandir/man5/zymble.dat.5"; do
-    [[ $(gzip -dc "$root/$page.gz" | head -c 3) == ".Dd" ]] || fail "$page.gz is not the gzip-compressed page"
+for page in "$mandir/man$section/zymbles.$section" "$mandir/man$section/zymbledat.$section" "$mandir/man5/zymble.dat.5"; do
+  if [[ $pages == compressed ]]; then
+    text=$(gzip -dc "$root/$page.gz") || fail "$page.gz is not gzip-compressed"
     # gzip -n: no name and no time in the header (bytes 4 to 7), so a rebuild gives the same bytes.
     [[ $(od -An -tx1 -j3 -N5 "$root/$page.gz" | tr -d ' \n') == "0000000000" ]] || fail "$page.gz holds a name or a time"
-  done
-fi
+  else
+    text=$(cat "$root/$page")
+  fi
+  [[ $text == .Dd* ]] || fail "$page is not the page"
+  # The page's own section, the programs' pages referred to in theirs, the version in the footer.
+  grep -q "^\.Dt [A-Z.]* ${page##*.}\$" <<< "$text" || fail "$page: not in section ${page##*.}: $(grep '^\.Dt' <<< "$text")"
+  ! grep -Eq "^\.Xr zymbles?(dat)? [^$section]" <<< "$text" || fail "$page refers to a program's page outside section $section"
+  grep -qx "\.Os zymbles $version" <<< "$text" || fail "$page: no .Os zymbles $version"
+done
 grep -q '^Copyright: 2026 the zymbles authors$' "$root/$docdir/copyright" || fail "the copyright file names no copyright"
 grep -q '^License: Expat$' "$root/$docdir/copyright" || fail "the copyright file names no licence"
 

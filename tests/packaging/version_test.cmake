@@ -1,6 +1,6 @@
 # The one version, the CMake project's, wherever it shows: both programs' --version and the
-# newest release of NEWS.md. The manual pages hold none: their .Os is bare, so the footer
-# names the system they are read on (mandoc's linter wants it so).
+# newest release of NEWS.md, and the manual pages' footers (.Os zymbles VERSION), which the
+# installed pages have from the project's version too.
 # cmake -DVERSION=... -DSOURCE_DIR=... -DZYMBLES=... -DZYMBLEDAT=... -P version_test.cmake
 set(failures "")
 foreach(program zymbles zymbledat)
@@ -16,8 +16,8 @@ foreach(program zymbles zymbledat)
 endforeach()
 foreach(page zymbles.1 zymbledat.1 zymble.dat.5)
   file(STRINGS ${SOURCE_DIR}/man/${page} os REGEX "^\\.Os")
-  if(NOT os STREQUAL ".Os")
-    string(APPEND failures "man/${page}: \"${os}\", not a bare \".Os\"\n")
+  if(NOT os STREQUAL ".Os zymbles ${VERSION}")
+    string(APPEND failures "man/${page}: \"${os}\", not \".Os zymbles ${VERSION}\"\n")
   endif()
 endforeach()
 file(STRINGS ${SOURCE_DIR}/NEWS.md releases REGEX "^## ")

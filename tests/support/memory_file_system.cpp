@@ -65,6 +65,8 @@ class MemoryFile : public File {
     ++folder_.replacements;
   }
 
+  bool IsNamedBy(std::string_view name) override { return folder_.Find(std::string(name)) == image_; }
+
   void Close() override {
     if (!open_) return;
     // As close(2) does, a failing close still closes.

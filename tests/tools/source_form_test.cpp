@@ -1,6 +1,9 @@
 // The source form: every storable code survives a listing and a build; lines skipped and refused.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 #include "catalogue/catalogue_format.h"
 #include "services/cp437.h"
 #include "tools/catalogue_check.h"
@@ -45,9 +48,9 @@ TEST(SourceForm, ListingShowsCodesAsTheirCharactersAndTrimsOnlyTrailingBlanks) {
   for (const auto& c : cases) EXPECT_EQ(SourceLine(c.stem, c.description), c.line);
 }
 
-TEST(SourceForm, SkipsCommentsEmptyLinesByteOrderMarkAndLineEndCarriageReturns) {
+TEST(SourceForm, SkipsCommentsEmptyLinesLinesOfBlanksAndTabsByteOrderMarkAndLineEndCarriageReturns) {
   const ParsedSource parsed =
-      ParseSource("\xEF\xBB\xBF# a comment\r\n\r\n   \nOne-\tfirst\r\n#Two-\tcommented out\n\tno stem\nThree-\tlast");
+      ParseSource("\xEF\xBB\xBF# a comment\r\n\r\n   \n\t\n \t \r\n\t\t\nOne-\tfirst\r\n#Two-\tcommented out\n\tno stem\nThree-\tlast");
   ASSERT_TRUE(parsed.problems.empty());
   ASSERT_EQ(parsed.entries.size(), 3u);
   const struct {
@@ -57,6 +60,32 @@ TEST(SourceForm, SkipsCommentsEmptyLinesByteOrderMarkAndLineEndCarriageReturns) 
     EXPECT_EQ(parsed.entries[i].stem, expected[i].stem);
     EXPECT_EQ(parsed.entries[i].description, expected[i].description);
   }
+}
+
+TEST(SourceForm, RefusesUtf16InOneLineThatSaysSo) {
+  const std::string text = "One\tfirst\n";
+  std::string little, big;
+  for (const char c : text) {
+    little += {c, '\0'};
+    big += {'\0', c};
+  }
+  const struct {
+    std::string bytes, form;
+  } cases[] = {
+      {"\xFF\xFE" + little, "UTF-16"}, {"\xFE\xFF" + big, "UTF-16"}, {little, "UTF-16LE"}, {big, "UTF-16BE"}};
+  for (const auto& c : cases) {
+    for (const bool fit : {false, true}) {
+      const ParsedSource parsed = ParseSource(c.bytes, fit);
+      ASSERT_EQ(parsed.problems.size(), 1u) << c.form;
+      EXPECT_EQ(parsed.problems[0].line, 0);
+      EXPECT_EQ(parsed.problems[0].message, "UTF-16: convert it to UTF-8 (iconv -f " + c.form + " -t UTF-8), then build that");
+      EXPECT_TRUE(parsed.entries.empty());
+    }
+  }
+  // A stray NUL in UTF-8 text is that line's fault only.
+  const ParsedSource stray = ParseSource(std::string("One\tfi\0rst\nTwo\tsecond\n", 21));
+  ASSERT_EQ(stray.problems.size(), 1u);
+  EXPECT_EQ(stray.problems[0].line, 1);
 }
 
 TEST(SourceForm, RefusesBadLinesEachWithItsNumber) {
@@ -226,6 +255,52 @@ TEST(SourceFormFit, AnyTextFitsAndBuildsACatalogueThatChecksClean) {
     EXPECT_EQ((entry.stem + entry.description).find('\xFF'), std::string::npos);
   }
   EXPECT_TRUE(CheckCatalogue(BuildCatalogueImage(parsed.entries, {1, kIncrementing})).empty());
+}
+
+TEST(SourceFormFit, WritesGreekAndCyrillicInLatinLettersAndCodePage437sGreek) {
+  const struct {
+    std::string text, description;
+  } cases[] = {
+      // Code page 437's Greek (µ for μ, ß for β, σ for ς) where it has the letter, ISO 843 else.
+      {"μικρό καλημέρα", "\xE6ikr\xA2 k\xE0li\xE6\xEEr\xE0"},
+      {"βιβλίο ψυχή Χάος ς", "\xE1i\xE1l\xA1o psych\xA1 Ch\xE0o\xE5 \xE5"},
+      {"ΑΘΗΝΑ Ουρανός ΟΥ", "A\xE9INA Our\xE0n\xA2\xE5 OU"},
+      {"ἀρχὴ ᾠδή", "\xE0rchi o\xEB\xA1"},
+      // BGN/PCGN: е is ye at a word's start and after a vowel, ё yë.
+      {"Добрый день, мир", "Dobryy den', mir"},
+      {"Ельцин поезд её ёлка Щука объём", "Yel'tsin poyezd yey\x89 y\x89lka Shchuka ob\"y\x89m"},
+      // The letters of the other languages by their own tables, the shared ones by the Russian.
+      {"Їжак Ґанок Љубљана ў", "Yizhak Ganok Ljubljana w"},
+  };
+  for (const auto& c : cases) {
+    const ParsedSource parsed = ParseSource("x\t" + c.text + "\n", true);
+    ASSERT_TRUE(parsed.problems.empty()) << c.text;
+    ASSERT_EQ(parsed.entries.size(), 1u) << c.text;
+    EXPECT_EQ(parsed.entries[0].description, c.description) << c.text;
+    EXPECT_TRUE(parsed.counts.noFormByScript.empty()) << c.text;
+  }
+}
+
+TEST(SourceFormFit, CountsWhatHasNoFormByScript) {
+  const ParsedSource parsed = ParseSource("中文\t日本 😀 \U0001F680 \u05D0 \xFF ok\nok\tplain\n", true);
+  ASSERT_TRUE(parsed.problems.empty());
+  EXPECT_EQ(parsed.entries[0].stem, "??");
+  EXPECT_EQ(parsed.counts.noFormByScript,
+            (std::map<std::string_view, int>{{"CJK", 4}, {"emoji", 2}, {"Hebrew", 1}, {"non-UTF-8", 1}}));
+  EXPECT_EQ(parsed.counts.charactersReplaced, 8);
+}
+
+TEST(SourceFormFit, QuotesOnlyTheStartOfAnOverLongField) {
+  // 5,000 characters of code page 437's é: the quote ends after 100 whole characters.
+  std::string line = "Long\t";
+  for (int i = 0; i < 5000; ++i) line += "\u00E9";
+  const ParsedSource parsed = ParseSource(line + "\n", true);
+  ASSERT_EQ(parsed.changes.size(), 1u);
+  std::string start, kept;
+  for (int i = 0; i < 100; ++i) start += "\u00E9";
+  for (int i = 0; i < 71; ++i) kept += "\u00E9";
+  EXPECT_EQ(parsed.changes[0].message,
+            "cut the description \"" + start + "...\" (5000 characters) to \"" + kept + "\"");
 }
 
 TEST(SourceForm, CountsEntriesFromOneToTheMostTheHeaderCanName) {

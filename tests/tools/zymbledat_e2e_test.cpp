@@ -359,6 +359,25 @@ TEST(ZymbledatBuild, TheProgramShowsABuiltCatalogueAsWritten) {
   }
 }
 
+TEST(ZymbledatBuild, FitWritesGreekAndCyrillicAndCountsWhatHasNoFormByScript) {
+  TempFolder folder;
+  folder.Write("src.txt", "Greek\tμικρό καλημέρα\nRussian\tДобрый день, мир\n\t \t\nOthers\t中文 😀\n");
+  const RunResult built = Tool(folder, {"build", "--fit", "src.txt"});
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.err.substr(built.err.rfind("src.txt: cut")),
+            "src.txt: cut no stems and no descriptions, replaced 27 characters; no form, so \"?\", for 2 CJK, 1 emoji\n");
+  EXPECT_EQ(Tool(folder, {"list"}).out,
+            "Greek\t\u00B5ikr\u00F3 k\u03B1li\u00B5\u03B5r\u03B1\nRussian\tDobryy den', mir\nOthers\t?? ?\n");
+
+  // UTF-16 is refused in one line, nothing written.
+  TempFolder utf16;
+  utf16.Write("src.txt", std::string("\xFF\xFEO\0n\0e\0\t\0\x31\0\n\0", 14));
+  const RunResult refused = Tool(utf16, {"build", "--fit", "src.txt"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "src.txt: UTF-16: convert it to UTF-8 (iconv -f UTF-16 -t UTF-8), then build that\n");
+  EXPECT_EQ(NamesIn(utf16), std::set<std::string>{"src.txt"});
+}
+
 TEST(ZymbledatBuild, FitWarnsOfEachChangeAndTheCatalogueChecksClean) {
   TempFolder folder;
   // Summaries as real package lists give them: long names, typographic punctuation.

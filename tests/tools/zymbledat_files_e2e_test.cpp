@@ -1,5 +1,6 @@
 // zymbledat build end to end where its target is odd: a dangling symbolic link is refused,
-// as cp refuses to write through one; a private catalogue stays private.
+// as cp refuses to write through one; a private catalogue stays private; the source itself,
+// however named, is never the target.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,48 @@ TEST(ZymbledatBuildTarget, APrivateCatalogueReachedThroughALinkStaysPrivate) {
   EXPECT_EQ(status.st_mode & 07777, 0600u);
   EXPECT_TRUE(fs::is_symlink(folder.File("zymble.dat")));
   EXPECT_EQ(NamesIn(folder.File("store")), (std::set<std::string>{"real.dat"}));
+}
+
+TEST(ZymbledatBuildTarget, TheSourceItselfUnderAnyNameIsRefusedAndKept) {
+  const std::string source = "One\t1\nTwo\t2\n";
+  const struct {
+    const char* target;   // the -o name, or nullptr for the catalogue found in the folder
+    const char* sourceName;
+    const char* extraName;  // a link or hard link made to src.txt first, if any
+    bool hardLink;
+  } cases[] = {
+      {"src.txt", "src.txt", nullptr, false},
+      {"./src.txt", "src.txt", nullptr, false},
+      {"src.txt", "sub/../src.txt", nullptr, false},
+      {"link.txt", "src.txt", "link.txt", false},
+      {"other.txt", "src.txt", "other.txt", true},
+      {nullptr, "zymble.dat", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    fs::create_directory(folder.File("sub"));
+    const std::string sourceFile = std::string(c.sourceName) == "zymble.dat" ? "zymble.dat" : "src.txt";
+    folder.Write(sourceFile, source);
+    if (c.extraName && c.hardLink) fs::create_hard_link(folder.File("src.txt"), folder.File(c.extraName));
+    if (c.extraName && !c.hardLink) fs::create_symlink("src.txt", folder.File(c.extraName));
+    std::vector<std::string> arguments{"build"};
+    if (c.target) arguments.insert(arguments.end(), {"-o", c.target});
+    arguments.push_back(c.sourceName);
+    const RunResult result = RunProgram(ZYMBLEDAT_BIN, folder.Path(), arguments);
+    const std::string targetName = c.target ? c.target : "zymble.dat";
+    EXPECT_EQ(result.status, 1) << targetName;
+    EXPECT_EQ(result.err, "zymbledat: " + targetName + " is the source " + c.sourceName +
+                              " itself; name another file for the catalogue; nothing written\n")
+        << targetName;
+    EXPECT_EQ(folder.Read(sourceFile), source) << targetName;
+  }
+  // Two files of the same text are two files: the build goes ahead.
+  TempFolder folder;
+  folder.Write("src.txt", source);
+  folder.Write("copy.txt", source);
+  const RunResult result = RunProgram(ZYMBLEDAT_BIN, folder.Path(), {"build", "-o", "copy.txt", "src.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(folder.Read("copy.txt"), CatalogueImage(1, kIncrementing, {{"One", "1"}, {"Two", "2"}}));
 }
 
 }  // namespace
