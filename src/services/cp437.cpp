@@ -22,25 +22,10 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 std::string Cp437ToUtf8(std::string_view codes) {
-  // Every character of the table lies below U+10000, three bytes at most. Written in place and
-  // cut to length once: every run converts its entry, and a check of room per byte cost it more
-  // than the rest of the conversion.
-  std::string out(codes.size() * 3, '\0');
-  std::size_t length = 0;
-  for (const char code : codes) {
-    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(code)];
-    if (c < 0x80) {
-      out[length++] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      out[length++] = static_cast<char>(0xC0 | (c >> 6));
-      out[length++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out[length++] = static_cast<char>(0xE0 | (c >> 12));
-      out[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[length++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  out.resize(length);
+  std::string out;
+  // Every character of the table lies below U+10000: three bytes at most.
+  out.reserve(codes.size() * 3);
+  for (const char code : codes) AppendUtf8(out, kCp437ToUnicode[static_cast<unsigned char>(code)]);
   return out;
 }
 
