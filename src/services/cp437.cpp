@@ -3,29 +3,40 @@
 
 namespace zymbles {
 
-void AppendUtf8(std::string& out, char32_t c) {
+std::size_t EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  char bytes[kMostUtf8Bytes];
+  out.append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 std::string Cp437ToUtf8(std::string_view codes) {
-  std::string out;
-  // Every character of the table lies below U+10000: three bytes at most.
-  out.reserve(codes.size() * 3);
-  for (const char code : codes) AppendUtf8(out, kCp437ToUnicode[static_cast<unsigned char>(code)]);
+  // Every character of the table lies below U+10000: three bytes at most, written in place.
+  std::string out(codes.size() * 3, '\0');
+  std::size_t length = 0;
+  for (const char code : codes) length += EncodeUtf8(kCp437ToUnicode[static_cast<unsigned char>(code)], &out[length]);
+  out.resize(length);
   return out;
 }
 

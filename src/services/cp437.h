@@ -10,6 +10,10 @@ namespace zymbles {
 // What each code shows as: 1-31 and 127 are the PC pictographs, 0 a blank, 255 a no-break space.
 extern const std::array<char32_t, 256> kCp437ToUnicode;
 
+// The most bytes one code point takes in UTF-8.
+constexpr std::size_t kMostUtf8Bytes = 4;
+// Writes the UTF-8 form of one Unicode code point at out (room for kMostUtf8Bytes); returns its length.
+std::size_t EncodeUtf8(char32_t codePoint, char* out);
 // Appends the UTF-8 form of one Unicode code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
