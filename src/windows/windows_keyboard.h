@@ -13,10 +13,10 @@
 namespace zymbles {
 
 // The keyboard's primitives on Windows (the rules: services/ruled_keyboard.h). Starts on first
-// use: takes the console's keys one at a time without echo (Ctrl-C stays a
-// control event) and starts the process's SignalWatch: Ctrl-C, Ctrl-Break and closing the
-// window end the wait and are reported as signals 2, 15 and 1; a change of the console's
-// buffer size makes the wait report kResized. A standard input that is no console is read
+// use: takes the console's keys one at a time without echo (Ctrl-C stays a control event) and
+// starts the process's SignalWatch: Ctrl-C, Ctrl-Break and closing the window end the wait and
+// are reported as signals 2, 15 and 1; a change of the console's buffer size makes the wait
+// report kResized. A standard input that is no console is read
 // by a thread of its own, so that every wait blocks on an event and ends on a signal; that
 // thread only reads and hands over what it read, under a lock. Reading follows
 // services/key_reading.h: only the end of the input ends the keys, and a failure to wait or
