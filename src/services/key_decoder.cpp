@@ -191,7 +191,10 @@ std::optional<std::string> TakeTerminalKey(std::string& pending, MoreBytes more,
                                            const std::function<bool(int timeoutMs)>& readByte) {
   if (pending.empty()) return std::nullopt;
   std::optional<DecodedKey> decoded = DecodeKey(pending, more);
-  while (!decoded) decoded = DecodeKey(pending, readByte(kSequenceWaitMs) ? MoreBytes::kMayFollow : MoreBytes::kNone);
+  while (!decoded) {
+    const MoreBytes after = readByte(kSequenceWaitMs) ? MoreBytes::kMayFollow : MoreBytes::kNone;
+    decoded = DecodeKey(pending, after);
+  }
   pending.erase(0, decoded->consumed);
   return std::move(decoded->key);
 }
