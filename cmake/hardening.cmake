@@ -133,10 +133,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
 endif()
 
 # Full RELRO: the relocated data read-only, and with BIND_NOW every symbol bound at start, so
-# that none of it stays writable. Binding all 68 imports, where a run calls about 22, costs a
-# run about 27,000 instructions (20 %; README.md, "For packagers"), some 560 an import: every
-# import the programs do without is a saving. ZYMBLES_BIND_NOW=OFF, or -Wl,-z,lazy from the
-# packager, leaves it out.
+# that none of it stays writable. The loader then binds every import at start, used by the run
+# or not, a cost every short run pays (README.md, "For packagers"); ZYMBLES_BIND_NOW=OFF, or
+# -Wl,-z,lazy from the packager, leaves it out.
 option(ZYMBLES_BIND_NOW "With ZYMBLES_HARDEN: bind every symbol at start (-z now) for full RELRO" ON)
 if(NOT packagerLinkFlags MATCHES "-z,?(relro|norelro)")
   check_linker_flag(CXX "-Wl,-z,relro" ZYMBLES_LINKER_RELRO)

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "posix/errno_mapping.h"
+#include "posix/signal_watch.h"
 #include "posix/unique_fd.h"
 
 namespace zymbles {
@@ -125,22 +125,6 @@ class DirectoryFolder : public SystemFolder {
   DIR* folder_ = nullptr;
 };
 
-class SignalsHeld : public EndingSignalsHold {
- public:
-  SignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
-    sigprocmask(SIG_BLOCK, &ending, &previous_);
-  }
-  ~SignalsHeld() override { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 struct FreeDeleter {
   void operator()(char* text) const { free(text); }
 };
@@ -153,9 +137,7 @@ CallResult PosixFilePrimitives::Open(const std::string& name, Access access, std
                     : access == Access::kRead       ? O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
                                                     : O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   auto made = std::make_unique<DescriptorFile>(-1, true);
-  // The mode, unused without O_CREAT, lets the fortified open skip its run-time check of the
-  // flags (__open_2): one import fewer for the loader to bind at every start.
-  UniqueFd fd(open(name.c_str(), flags, 0));
+  UniqueFd fd(open(name.c_str(), flags));
   if (!fd) return Outcome(false);
   if (fd.Get() <= STDERR_FILENO) {
     // A standard stream was closed, so the file got its number: move it above them, or
@@ -240,6 +222,6 @@ std::uint64_t PosixFilePrimitives::UniqueNumber() {
          static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-std::unique_ptr<EndingSignalsHold> PosixFilePrimitives::HoldEndingSignals() { return std::make_unique<SignalsHeld>(); }
+std::unique_ptr<EndingSignalsHold> PosixFilePrimitives::HoldEndingSignals() { return std::make_unique<PosixEndingSignalsHold>(); }
 
 }  // namespace zymbles

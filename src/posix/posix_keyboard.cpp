@@ -4,11 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <poll.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "posix/errno_mapping.h"
 #include "posix/wait_for_input.h"
@@ -19,11 +18,7 @@
 namespace zymbles {
 namespace {
 
-// How long the rest of a sequence may take after its first bytes (a lone Escape waits this long).
-constexpr int kSequenceWaitMs = 75;
-
-// A wait on nothing: poll, which the keyboard calls anyway, spares the loader one import a run.
-void Pause(int milliseconds) { poll(nullptr, 0, milliseconds); }
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // A failed call's errno, sorted for the rule in services/key_reading.h.
 KeyCallResult FailedCall(int failure) {
@@ -37,23 +32,26 @@ struct Readiness {
   bool woken = false;  // a signal came (the wake pipe is drained)
 };
 
-// The one wait: up to timeoutMs (-1: no limit) for input on fd or a byte in the wake pipe
-// (either is left out when negative). A signal or a passing failure ends it early with
-// nothing ready; the callers loop.
-Readiness AwaitInput(int fd, SignalWatch& signals, bool withWake, int timeoutMs) {
-  const int fds[2] = {fd, withWake ? signals.WakeFd() : -1};
+// Whether a wait watches the signals' wake pipe too, or leaves its byte for the wait after it.
+enum class WakePipe { kWatched, kLeftForLater };
+
+// The one wait: up to timeoutMs (-1: no limit) for input on fd (left out when negative) or,
+// as asked, a byte in the wake pipe. A signal or a passing failure ends it early with nothing
+// ready; the callers loop.
+Readiness Await(int fd, SignalWatch& signals, WakePipe wake, int timeoutMs) {
+  const int fds[2] = {fd, wake == WakePipe::kWatched ? signals.WakeFd() : -1};
   bool readable[2] = {false, false};
   const KeyCallResult result =
       WaitForInput(fds, readable, 2, timeoutMs) < 0 ? FailedCall(errno) : KeyCallResult{KeyCallResult::Kind::kDone};
   if (NextKeyStep(result, Pause) != KeyStep::kGoOn) return {};
-  Readiness ready{fd >= 0 && readable[0], fds[1] >= 0 && readable[1]};
+  const Readiness ready{fd >= 0 && readable[0], fds[1] >= 0 && readable[1]};
   if (ready.woken) signals.DrainWake();
   return ready;
 }
 
 }  // namespace
 
-void PosixKeyboard::Start() {
+void PosixKeyboard::StartInput() {
   if (started_) {
     mode_.Enter();
     return;
@@ -72,9 +70,7 @@ int PosixKeyboard::Restore() {
   return failure;
 }
 
-int PosixKeyboard::PendingSignal() { return signals_.EndSignal(); }
-
-bool PosixKeyboard::ResumedAfterStop() {
+bool PosixKeyboard::TakeResumed() {
   bool resumed = false;
   if (signals_.TakeStopRequest()) {
     if (suspendHook_) suspendHook_();
@@ -104,8 +100,7 @@ bool PosixKeyboard::ResumedAfterStop() {
 bool PosixKeyboard::ReadOneByte(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!ended_) {
-    // Without the wake pipe: its byte must stay for the wait that follows.
-    if (AwaitInput(fd_, signals_, false, RemainingMs(deadline)).input) {
+    if (Await(fd_, signals_, WakePipe::kLeftForLater, RemainingMs(deadline)).input) {
       char byte;
       const ssize_t got = read(fd_, &byte, 1);
       if (got == 1) {
@@ -133,50 +128,14 @@ std::optional<std::string> PosixKeyboard::TakeKey() {
     pending_.erase(0, 1);
     return key;
   }
-  std::optional<DecodedKey> decoded;
-  while (!(decoded = DecodeKey(pending_, ended_))) {
-    if (!ReadOneByte(kSequenceWaitMs)) decoded = DecodeKey(pending_, true);
-    if (decoded) break;
-  }
-  pending_.erase(0, decoded->consumed);
-  return std::move(decoded->key);
+  return TakeTerminalKey(pending_, ended_ ? MoreBytes::kNone : MoreBytes::kMayFollow,
+                         [this](int timeoutMs) { return ReadOneByte(timeoutMs); });
 }
 
-std::string PosixKeyboard::Poll() {
-  Start();
-  ResumedAfterStop();
-  if (signals_.EndSignal()) return "";
-  return TakeKey().value_or("");
-}
+bool PosixKeyboard::InputWaiting() { return !ended_ && Await(fd_, signals_, WakePipe::kLeftForLater, 0).input; }
 
-KeyEvent PosixKeyboard::WaitKey() {
-  Start();
-  for (;;) {
-    if (const int signal = signals_.EndSignal()) return {KeyEvent::Kind::kSignal, "", signal};
-    if (ResumedAfterStop()) return {KeyEvent::Kind::kResumed, "", 0};
-    if (signals_.TakeResized()) return {KeyEvent::Kind::kResized, "", 0};
-    if (std::optional<std::string> key = TakeKey()) return {KeyEvent::Kind::kKey, std::move(*key), 0};
-    if (signals_.EndSignal()) continue;
-    if (ended_) return {KeyEvent::Kind::kEndOfInput, "", 0};
-    AwaitInput(fd_, signals_, true, -1);
-  }
-}
-
-void PosixKeyboard::SleepOneSecond() {
-  Start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  for (;;) {
-    if (!pending_.empty() || signals_.EndSignal()) return;
-    ResumedAfterStop();
-    const int remaining = RemainingMs(deadline);
-    if (remaining == 0) return;
-    if (AwaitInput(ended_ ? -1 : fd_, signals_, true, remaining).input) {
-      // A terminal keeps the key that ended the sleep, for the next poll or for the shell.
-      if (terminal_) return;
-      // Other input is read now, so that its end is told apart from a key.
-      if (ReadOneByte(0)) return;
-    }
-  }
+void PosixKeyboard::AwaitInputOrSignal(int timeoutMs) {
+  Await(ended_ ? -1 : fd_, signals_, WakePipe::kWatched, timeoutMs);
 }
 
 }  // namespace zymbles

@@ -2,7 +2,6 @@
 #include "posix/signal_watch.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,55 +12,6 @@
 
 namespace zymbles {
 namespace {
-
-// Written by the handlers, read and cleared on the main thread.
-volatile sig_atomic_t endSignal = 0;
-volatile sig_atomic_t stopRequested = 0;
-volatile sig_atomic_t continued = 0;
-volatile sig_atomic_t resized = 0;
-int wakeRead = -1;
-int wakeWrite = -1;
-
-struct Caught {
-  int number;
-  struct sigaction previous;
-  bool installed;
-};
-Caught caught[] = {{SIGINT, {}, false},  {SIGTERM, {}, false}, {SIGHUP, {}, false}, {SIGQUIT, {}, false},
-                   {SIGTSTP, {}, false}, {SIGCONT, {}, false}, {SIGWINCH, {}, false}};
-
-void Wake() {
-  const int savedErrno = errno;
-  if (wakeWrite >= 0) {
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t ignored = write(wakeWrite, &byte, 1);
-  }
-  errno = savedErrno;
-}
-
-void OnSignal(int number) {
-  if (number == SIGTSTP) {
-    stopRequested = 1;
-  } else if (number == SIGCONT) {
-    continued = 1;
-  } else if (number == SIGWINCH) {
-    resized = 1;
-  } else if (endSignal == 0) {
-    endSignal = number;
-  }
-  Wake();
-}
-
-void InstallHandler(Caught& entry) {
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait for input ends at once
-  entry.installed = false;
-  if (sigaction(entry.number, nullptr, &entry.previous) != 0) return;
-  if (entry.previous.sa_handler == SIG_IGN) return;
-  entry.installed = sigaction(entry.number, &action, nullptr) == 0;
-}
 
 [[noreturn]] void RaiseInputError(int failure) {
   throw RunError(ErrorNumberForErrno(failure), std::strerror(failure), FailedStream::kStandardInput);
@@ -84,7 +34,48 @@ bool SetFlags(int fd) {
   return status >= 0 && fcntl(fd, F_SETFL, status | O_NONBLOCK) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-void OpenWakePipe() {
+}  // namespace
+
+static_assert(std::atomic<SignalWatch*>::is_always_lock_free, "the handlers read the pointer");
+std::atomic<SignalWatch*> SignalWatch::reported_{nullptr};
+
+SignalWatch::SignalWatch() {
+  std::size_t i = 0;
+  for (const int number : kEndingSignals) caught_[i++] = {number, {}, false};
+  for (const int number : kKeyboardSignals) caught_[i++] = {number, {}, false};
+}
+
+SignalWatch::~SignalWatch() {
+  Stop();
+  if (wakeRead_ >= 0) close(wakeRead_);
+  if (wakeWrite_ >= 0) close(wakeWrite_);
+}
+
+void SignalWatch::OnSignal(int number) {
+  SignalWatch* const watch = reported_.load();
+  if (watch == nullptr) return;
+  if (number == SIGTSTP) {
+    watch->stopRequested_ = 1;
+  } else if (number == SIGCONT) {
+    watch->continued_ = 1;
+  } else if (number == SIGWINCH) {
+    watch->resized_ = 1;
+  } else if (watch->endSignal_ == 0) {
+    watch->endSignal_ = number;
+  }
+  const int savedErrno = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t ignored = write(watch->wakeWrite_, &byte, 1);
+  errno = savedErrno;
+}
+
+bool SignalWatch::Take(volatile sig_atomic_t& flag) {
+  const bool was = flag != 0;
+  flag = 0;
+  return was;
+}
+
+void SignalWatch::OpenWakePipe() {
   int fds[2];
   if (pipe(fds) != 0) RaiseInputError(errno);
   int failure = 0;
@@ -101,60 +92,55 @@ void OpenWakePipe() {
     }
     RaiseInputError(failure);
   }
-  wakeRead = fds[0];
-  wakeWrite = fds[1];
+  wakeRead_ = fds[0];
+  wakeWrite_ = fds[1];
 }
-
-}  // namespace
-
-SignalWatch::~SignalWatch() { Stop(); }
 
 void SignalWatch::Start() {
   if (installed_) return;
-  if (wakeRead < 0) OpenWakePipe();
-  for (Caught& entry : caught) InstallHandler(entry);
+  if (wakeRead_ < 0) OpenWakePipe();
+  reported_.store(this);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a wait for input ends at once
+  for (Caught& entry : caught_) {
+    entry.installed = false;
+    if (sigaction(entry.number, nullptr, &entry.previous) != 0) continue;
+    if (entry.previous.sa_handler == SIG_IGN) continue;
+    entry.installed = sigaction(entry.number, &action, nullptr) == 0;
+  }
   installed_ = true;
 }
 
 void SignalWatch::Stop() {
   if (!installed_) return;
-  for (Caught& entry : caught) {
+  for (Caught& entry : caught_) {
     if (entry.installed) sigaction(entry.number, &entry.previous, nullptr);
     entry.installed = false;
   }
+  SignalWatch* self = this;
+  reported_.compare_exchange_strong(self, nullptr);
   installed_ = false;
 }
 
-int SignalWatch::EndSignal() const { return endSignal; }
-
 void SignalWatch::NoteHangUp() {
-  if (endSignal == 0) endSignal = SIGHUP;
+  if (endSignal_ == 0) endSignal_ = SIGHUP;
 }
-
-bool SignalWatch::TakeStopRequest() {
-  const bool requested = stopRequested != 0;
-  stopRequested = 0;
-  return requested;
-}
-
-bool SignalWatch::TakeContinued() {
-  const bool wasContinued = continued != 0;
-  continued = 0;
-  return wasContinued;
-}
-
-bool SignalWatch::TakeResized() {
-  const bool wasResized = resized != 0;
-  resized = 0;
-  return wasResized;
-}
-
-int SignalWatch::WakeFd() const { return wakeRead; }
 
 void SignalWatch::DrainWake() {
   char bytes[64];
-  while (read(wakeRead, bytes, sizeof bytes) > 0) {
+  while (read(wakeRead_, bytes, sizeof bytes) > 0) {
   }
 }
+
+PosixEndingSignalsHold::PosixEndingSignalsHold() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+PosixEndingSignalsHold::~PosixEndingSignalsHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zymbles

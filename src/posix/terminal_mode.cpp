@@ -50,9 +50,6 @@ std::optional<ScreenSize> SizeOfTerminal(int fd) {
   return ScreenSize{size.ws_col, size.ws_row};
 }
 
-bool IsTerminalDescriptor(int fd) {
-  struct termios modes {};
-  return tcgetattr(fd, &modes) == 0;
-}
+bool IsTerminalDescriptor(int fd) { return isatty(fd) == 1; }
 
 }  // namespace zymbles

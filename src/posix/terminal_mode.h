@@ -10,8 +10,9 @@
 namespace zymbles {
 
 // Keys one at a time, not echoed, and output flow control (IXON) off, so that Ctrl-S and Ctrl-Q
-// are keys, while the program waits for them. Signals from the keyboard (Ctrl-C, Ctrl-Z) stay on. Both changes take effect at once, so no typed input
-// is discarded: what was typed before is read as keys, what is left after goes to the shell.
+// are keys, while the program waits for them. Signals from the keyboard (Ctrl-C, Ctrl-Z) stay
+// on. Both changes take effect at once, so no typed input is discarded: what was typed before
+// is read as keys, what is left after goes to the shell.
 class TerminalMode {
  public:
   explicit TerminalMode(int fd) : fd_(fd) {}
@@ -37,8 +38,7 @@ class TerminalMode {
 
 // The size of the terminal on fd, or nullopt when fd is no terminal or does not know its size.
 std::optional<ScreenSize> SizeOfTerminal(int fd);
-// Whether the descriptor is a terminal: asked as isatty asks, through tcgetattr, which the
-// key mode needs anyway (one import fewer for the loader to bind on every run).
+// Whether the descriptor is a terminal.
 bool IsTerminalDescriptor(int fd);
 
 }  // namespace zymbles

@@ -3,43 +3,16 @@
 
 namespace zymbles {
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  char bytes[kMostUtf8Bytes];
+  out.append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 std::string Cp437ToUtf8(std::string_view codes) {
-  // Every character of the table lies below U+10000, three bytes at most. Written in place and
-  // cut to length once: every run converts its entry, and a check of room per byte cost it more
-  // than the rest of the conversion.
+  // Every character of the table lies below U+10000: three bytes at most, written in place.
   std::string out(codes.size() * 3, '\0');
   std::size_t length = 0;
-  for (const char code : codes) {
-    const char32_t c = kCp437ToUnicode[static_cast<unsigned char>(code)];
-    if (c < 0x80) {
-      out[length++] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      out[length++] = static_cast<char>(0xC0 | (c >> 6));
-      out[length++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out[length++] = static_cast<char>(0xE0 | (c >> 12));
-      out[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[length++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char code : codes) length += EncodeUtf8(kCp437ToUnicode[static_cast<unsigned char>(code)], &out[length]);
   out.resize(length);
   return out;
 }

@@ -66,12 +66,12 @@ bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
 // pending starts with a CSI introducer (ESC [, or its C1 form) of introducerLength bytes.
-std::optional<DecodedKey> DecodeCsi(std::string_view pending, bool final, std::size_t introducerLength) {
+std::optional<DecodedKey> DecodeCsi(std::string_view pending, MoreBytes more, std::size_t introducerLength) {
   const std::size_t begin = introducerLength;
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
   if (pending.size() > begin && pending[begin] == '[') {
     if (pending.size() == begin + 1) {
-      if (!final) return std::nullopt;
+      if (more == MoreBytes::kMayFollow) return std::nullopt;
       return Scan(begin + 1, kScanUnknown);
     }
     const char last = pending[begin + 1];
@@ -82,7 +82,7 @@ std::optional<DecodedKey> DecodeCsi(std::string_view pending, bool final, std::s
   const std::size_t parametersEnd = i;
   while (i < pending.size() && IsIntermediateByte(static_cast<unsigned char>(pending[i]))) ++i;
   if (i == pending.size()) {
-    if (!final) return std::nullopt;
+    if (more == MoreBytes::kMayFollow) return std::nullopt;
     return Scan(i, kScanUnknown);
   }
   const auto last = static_cast<unsigned char>(pending[i]);
@@ -100,11 +100,11 @@ std::optional<DecodedKey> DecodeCsi(std::string_view pending, bool final, std::s
 
 // pending starts with an SS3 introducer (ESC O, or its C1 form) of introducerLength bytes;
 // some terminals put a modifier digit between it and the key.
-std::optional<DecodedKey> DecodeSs3(std::string_view pending, bool final, std::size_t introducerLength) {
+std::optional<DecodedKey> DecodeSs3(std::string_view pending, MoreBytes more, std::size_t introducerLength) {
   std::size_t i = introducerLength;
   while (i < pending.size() && pending[i] >= '0' && pending[i] <= '9') ++i;
   if (i == pending.size()) {
-    if (!final) return std::nullopt;
+    if (more == MoreBytes::kMayFollow) return std::nullopt;
     return Scan(i, kScanUnknown);
   }
   const auto last = static_cast<unsigned char>(pending[i]);
@@ -132,9 +132,11 @@ std::size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
-// pending starts with a byte of 0x80 or more. The character, or where a broken one ends.
-std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, bool final, std::size_t start,
-                                        bool keepCharacter) {
+// What a UTF-8 character gives: its code page 437 key, or (after Alt) an unknown key.
+enum class Utf8Gives { kItsKey, kUnknownKey };
+
+// pending holds a byte of 0x80 or more at start. The key, or where a broken character ends.
+std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, MoreBytes more, std::size_t start, Utf8Gives gives) {
   const std::size_t length = Utf8Length(static_cast<unsigned char>(pending[start]));
   if (length == 0) return Scan(start + 1, kScanUnknown);
   std::size_t i = start + 1;
@@ -143,11 +145,11 @@ std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, bool final, st
     ++i;
   }
   if (i < start + length) {
-    if (!final) return std::nullopt;
+    if (more == MoreBytes::kMayFollow) return std::nullopt;
     return Scan(i, kScanUnknown);
   }
   char32_t codePoint = 0;
-  if (DecodeUtf8(pending.substr(start, length), codePoint) != length || !keepCharacter) {
+  if (DecodeUtf8(pending.substr(start, length), codePoint) != length || gives == Utf8Gives::kUnknownKey) {
     return Scan(i, kScanUnknown);
   }
   const int code = UnicodeToCp437(codePoint);
@@ -157,32 +159,44 @@ std::optional<DecodedKey> DecodeUtf8Key(std::string_view pending, bool final, st
 
 }  // namespace
 
-std::optional<DecodedKey> DecodeKey(std::string_view pending, bool final) {
+std::optional<DecodedKey> DecodeKey(std::string_view pending, MoreBytes more) {
   if (pending.empty()) return std::nullopt;
-  if (const std::size_t length = C1IntroducerLength(pending, kCsi8Bit)) return DecodeCsi(pending, final, length);
-  if (const std::size_t length = C1IntroducerLength(pending, kSs38Bit)) return DecodeSs3(pending, final, length);
+  if (const std::size_t length = C1IntroducerLength(pending, kCsi8Bit)) return DecodeCsi(pending, more, length);
+  if (const std::size_t length = C1IntroducerLength(pending, kSs38Bit)) return DecodeSs3(pending, more, length);
   const auto first = static_cast<unsigned char>(pending[0]);
-  if (first >= 0x80) return DecodeUtf8Key(pending, final, 0, true);
+  if (first >= 0x80) return DecodeUtf8Key(pending, more, 0, Utf8Gives::kItsKey);
   if (first != kEscape) return DecodedKey{1, std::string(1, pending[0])};
   if (pending.size() == 1) {
-    if (!final) return std::nullopt;
+    if (more == MoreBytes::kMayFollow) return std::nullopt;
     return DecodedKey{1, std::string(1, kEscape)};
   }
   const auto second = static_cast<unsigned char>(pending[1]);
-  if (second == '[') return DecodeCsi(pending, final, 2);
-  if (second == 'O') return DecodeSs3(pending, final, 2);
+  if (second == '[') return DecodeCsi(pending, more, 2);
+  if (second == 'O') return DecodeSs3(pending, more, 2);
   // Escape pressed twice: the first is a key of its own.
   if (second == kEscape) return DecodedKey{1, std::string(1, kEscape)};
   // Alt and a key whose sequence comes in its 8-bit form: taken whole, and no key of its own.
   const std::string_view rest = pending.substr(1);
   if (C1IntroducerLength(rest, kCsi8Bit) != 0 || C1IntroducerLength(rest, kSs38Bit) != 0) {
-    const std::optional<DecodedKey> key = DecodeKey(rest, final);
+    const std::optional<DecodedKey> key = DecodeKey(rest, more);
     if (!key) return std::nullopt;
     return Scan(1 + key->consumed, kScanUnknown);
   }
   // Alt and a key: ESC and the key's character, which must not count as the key itself.
-  if (second >= 0x80) return DecodeUtf8Key(pending, final, 1, false);
+  if (second >= 0x80) return DecodeUtf8Key(pending, more, 1, Utf8Gives::kUnknownKey);
   return Scan(2, kScanUnknown);
+}
+
+std::optional<std::string> TakeTerminalKey(std::string& pending, MoreBytes more,
+                                           const std::function<bool(int timeoutMs)>& readByte) {
+  if (pending.empty()) return std::nullopt;
+  std::optional<DecodedKey> decoded = DecodeKey(pending, more);
+  while (!decoded) {
+    const MoreBytes after = readByte(kSequenceWaitMs) ? MoreBytes::kMayFollow : MoreBytes::kNone;
+    decoded = DecodeKey(pending, after);
+  }
+  pending.erase(0, decoded->consumed);
+  return std::move(decoded->key);
 }
 
 }  // namespace zymbles

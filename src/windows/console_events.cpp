@@ -10,10 +10,6 @@
 namespace zymbles {
 namespace {
 
-std::atomic<int> endingSignal{0};
-HANDLE wakeEvent = nullptr;
-bool catching = false;
-
 struct KeptMode {
   HANDLE handle;
   DWORD mode;
@@ -31,41 +27,53 @@ int SignalForEvent(DWORD event) {
   }
 }
 
-BOOL WINAPI OnEndingEvent(DWORD event) {
+BOOL WINAPI RestoreThenEnd(DWORD) {
+  RestoreConsoleModes();
+  return FALSE;  // the next handler, at last Windows' own, ends the program
+}
+
+}  // namespace
+
+std::atomic<SignalWatch*> SignalWatch::reported_{nullptr};
+
+SignalWatch::~SignalWatch() {
+  Stop();
+  if (wakeEvent_ != nullptr) CloseHandle(wakeEvent_);
+}
+
+void SignalWatch::Note(int signal) {
   int none = 0;
-  endingSignal.compare_exchange_strong(none, SignalForEvent(event));
-  if (wakeEvent != nullptr) SetEvent(wakeEvent);
+  endSignal_.compare_exchange_strong(none, signal);
+  if (wakeEvent_ != nullptr) SetEvent(wakeEvent_);
+}
+
+BOOL WINAPI SignalWatch::OnEndingEvent(DWORD event) {
+  if (SignalWatch* const watch = reported_.load()) watch->Note(SignalForEvent(event));
   // Windows ends the process as soon as a close handler returns: give the main thread the
   // time to restore the console and end on its own (the system allows a few seconds).
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
   return TRUE;
 }
 
-BOOL WINAPI RestoreThenEnd(DWORD) {
-  RestoreConsoleModes();
-  return FALSE;  // the next handler, at last Windows' own, ends the program
-}
-
-HANDLE TheWakeEvent() {
-  if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  return wakeEvent;
-}
-
-}  // namespace
-
 void SignalWatch::Start() {
-  TheWakeEvent();
-  if (!catching) catching = SetConsoleCtrlHandler(OnEndingEvent, TRUE) != 0;
+  if (wakeEvent_ == nullptr) wakeEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  reported_.store(this);
+  if (!catching_) catching_ = SetConsoleCtrlHandler(OnEndingEvent, TRUE) != 0;
 }
 
 void SignalWatch::Stop() {
-  if (catching) SetConsoleCtrlHandler(OnEndingEvent, FALSE);
-  catching = false;
+  if (catching_) SetConsoleCtrlHandler(OnEndingEvent, FALSE);
+  catching_ = false;
+  SignalWatch* self = this;
+  reported_.compare_exchange_strong(self, nullptr);
 }
 
-int SignalWatch::EndSignal() const { return endingSignal.load(); }
-
-void* SignalWatch::WakeEvent() const { return TheWakeEvent(); }
+bool SignalWatch::HandOver(int signal) {
+  SignalWatch* const watch = reported_.load();
+  if (watch == nullptr || !watch->catching_) return false;
+  watch->Note(signal);
+  return true;
+}
 
 bool SetConsoleModeKept(void* handle, unsigned long mode) {
   bool kept = false;
@@ -123,22 +131,16 @@ void EndProcessAsSignalled(int signalNumber) {
   ExitProcess(static_cast<UINT>(kSignalStatusBase + signalNumber));
 }
 
-EndingEventsHeld::EndingEventsHeld() {
+WindowsEndingSignalsHold::WindowsEndingSignalsHold() {
   if (holdDepth.fetch_add(1) == 0) SetConsoleCtrlHandler(HoldEvent, TRUE);
 }
 
-EndingEventsHeld::~EndingEventsHeld() {
+WindowsEndingSignalsHold::~WindowsEndingSignalsHold() {
   if (holdDepth.fetch_sub(1) != 1) return;
   SetConsoleCtrlHandler(HoldEvent, FALSE);
-  // Caught by the keyboard's handler, the event is the run's to end; otherwise it ends the program now.
+  // Caught by the keyboard's watch, the event is the run's to end; otherwise it ends the program now.
   if (const int signal = heldSignal.exchange(0)) {
-    if (catching) {
-      int none = 0;
-      endingSignal.compare_exchange_strong(none, signal);
-      if (wakeEvent != nullptr) SetEvent(wakeEvent);
-    } else {
-      EndProcessAsSignalled(signal);
-    }
+    if (!SignalWatch::HandOver(signal)) EndProcessAsSignalled(signal);
   }
 }
 

@@ -2,6 +2,10 @@
 // of the POSIX build, and the console modes put back on every way out.
 #pragma once
 
+#include <atomic>
+
+#include "services/file_primitives.h"
+
 namespace zymbles {
 
 constexpr int kSignalHangUp = 1;     // the console window was closed
@@ -16,19 +20,34 @@ constexpr int kSignalTerminate = 15;  // Ctrl-Break, logging off, shutting down
 class SignalWatch {
  public:
   SignalWatch() = default;
-  ~SignalWatch() { Stop(); }
+  ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
   // From now on, control events are caught: each records its signal and sets the wake event.
-  // Until then they end the program as Windows does.
+  // Until then they end the program as Windows does. The events are reported to the watch
+  // started last.
   void Start();
   // Hands the events back to the handlers before Start; safe to call again.
   void Stop();
   // The signal of a caught event, or 0.
-  int EndSignal() const;
-  // A manual-reset event set by every caught event: a HANDLE, for the waits.
-  void* WakeEvent() const;
+  int EndSignal() const { return endSignal_.load(); }
+  // A manual-reset event set by every caught event: a HANDLE, for the waits (null before Start).
+  void* WakeEvent() const { return wakeEvent_; }
+
+  // Gives the started watch an event that came while it was held; false when none is started.
+  static bool HandOver(int signal);
+
+ private:
+  static int __stdcall OnEndingEvent(unsigned long event);
+  void Note(int signal);
+
+  // The watch the control handler reports to: the one started last, until it stops.
+  static std::atomic<SignalWatch*> reported_;
+
+  std::atomic<int> endSignal_{0};
+  void* wakeEvent_ = nullptr;
+  bool catching_ = false;
 };
 
 // The console modes each handle had before the program changed them, kept for every way out.
@@ -54,12 +73,12 @@ namespace zymbles {
 
 // Holds back the control events while it lives, so that no temporary file is left behind;
 // one that came meanwhile ends the program when it goes, as it would have.
-class EndingEventsHeld {
+class WindowsEndingSignalsHold : public EndingSignalsHold {
  public:
-  EndingEventsHeld();
-  ~EndingEventsHeld();
-  EndingEventsHeld(const EndingEventsHeld&) = delete;
-  EndingEventsHeld& operator=(const EndingEventsHeld&) = delete;
+  WindowsEndingSignalsHold();
+  ~WindowsEndingSignalsHold() override;
+  WindowsEndingSignalsHold(const WindowsEndingSignalsHold&) = delete;
+  WindowsEndingSignalsHold& operator=(const WindowsEndingSignalsHold&) = delete;
 };
 
 }  // namespace zymbles

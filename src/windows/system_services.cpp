@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "errors/run_error.h"
 #include "services/terminal_console.h"
+#include "windows/win32_errors.h"
 #include "windows/write_all.h"
 
 namespace zymbles {
@@ -17,6 +19,18 @@ namespace {
 constexpr DWORD kAnswerWaitMs = 500;
 constexpr WORD kVkF3 = 0x72;
 constexpr DWORD kKeptRecords = 64;
+
+[[noreturn]] void RaiseInputError(DWORD code) {
+  const Win32Failure failure = FailureForWin32(code);
+  throw RunError(failure.number, failure.reason, FailedStream::kStandardInput);
+}
+
+// Puts records read ahead back into the console's input, in their order; a failure is raised,
+// since the keys typed ahead would be lost.
+void PutBack(HANDLE input, const INPUT_RECORD* records, DWORD count) {
+  DWORD written = 0;
+  if (count > 0 && !WriteConsoleInputW(input, records, count, &written)) RaiseInputError(GetLastError());
+}
 
 // Asks the console where the cursor is (CSI 6 n): true when the answer comes within
 // kAnswerWaitMs, as the characters CSI row ; column R or as the key F3 that a console reading
@@ -35,7 +49,11 @@ bool CursorQueryAnswered(HANDLE output, HANDLE input) {
     if (waited >= kAnswerWaitMs || WaitForSingleObject(input, kAnswerWaitMs - waited) != WAIT_OBJECT_0) break;
     INPUT_RECORD record{};
     DWORD got = 0;
-    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
+    if (!ReadConsoleInputW(input, &record, 1, &got)) {
+      PutBack(input, others, otherCount);
+      RaiseInputError(GetLastError());
+    }
+    if (got == 0) break;
     bool part = false;
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
@@ -53,8 +71,7 @@ bool CursorQueryAnswered(HANDLE output, HANDLE input) {
     }
     if (!part && otherCount < kKeptRecords) others[otherCount++] = record;
   }
-  DWORD written = 0;
-  if (otherCount > 0) WriteConsoleInputW(input, others, otherCount, &written);
+  PutBack(input, others, otherCount);
   return answered;
 }
 

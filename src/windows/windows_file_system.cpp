@@ -260,10 +260,6 @@ bool RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
   return SetFileInformationByHandle(file, kFileRenameInfoEx, rename, static_cast<DWORD>(request.size())) != 0;
 }
 
-class EventsHeld : public EndingSignalsHold {
-  EndingEventsHeld held_;
-};
-
 }  // namespace
 
 CallResult WindowsFilePrimitives::Open(const std::string& name, Access access, std::unique_ptr<SystemFile>& file) {
@@ -410,6 +406,6 @@ std::uint64_t WindowsFilePrimitives::UniqueNumber() {
   return (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ static_cast<std::uint64_t>(now.QuadPart);
 }
 
-std::unique_ptr<EndingSignalsHold> WindowsFilePrimitives::HoldEndingSignals() { return std::make_unique<EventsHeld>(); }
+std::unique_ptr<EndingSignalsHold> WindowsFilePrimitives::HoldEndingSignals() { return std::make_unique<WindowsEndingSignalsHold>(); }
 
 }  // namespace zymbles

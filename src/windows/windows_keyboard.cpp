@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-#include <chrono>
-
 #include "errors/run_error.h"
-#include "services/deadline.h"
 #include "windows/win32_errors.h"
 
 namespace zymbles {
@@ -79,7 +76,7 @@ ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
 
 WindowsKeyboard::WindowsKeyboard(SignalWatch& signals) : signals_(signals), input_(GetStdHandle(STD_INPUT_HANDLE)) {}
 
-void WindowsKeyboard::Start() {
+void WindowsKeyboard::StartInput() {
   if (started_) return;
   started_ = true;
   DWORD mode = 0;
@@ -113,7 +110,11 @@ void WindowsKeyboard::Restore() {
   started_ = false;
 }
 
-int WindowsKeyboard::PendingSignal() { return signals_.EndSignal(); }
+bool WindowsKeyboard::TakeResized() {
+  const bool was = resized_;
+  resized_ = false;
+  return was;
+}
 
 void WindowsKeyboard::FollowRule(const KeyCallResult& result) {
   if (NextKeyStep(result, Pause) == KeyStep::kEnd) ended_ = true;
@@ -167,15 +168,31 @@ std::optional<std::string> WindowsKeyboard::TakeKey() {
   return key;
 }
 
-void WindowsKeyboard::WaitForInput(long timeoutMs) {
+void WindowsKeyboard::AwaitInputOrSignal(int timeoutMs) {
   HANDLE handles[2] = {static_cast<HANDLE>(signals_.WakeEvent()), console_ ? input_ : readAhead.ready};
   const DWORD count = ended_ || handles[1] == nullptr ? 1 : 2;
   const DWORD result = WaitForMultipleObjects(count, handles, FALSE, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   if (result == WAIT_FAILED) FollowRule(FailedCall(GetLastError()));
 }
 
+bool WindowsKeyboard::InputWaiting() {
+  if (console_) return ConsoleKeyWaiting();
+  return readerStarted && WaitForSingleObject(readAhead.ready, 0) == WAIT_OBJECT_0;
+}
+
+bool WindowsKeyboard::ReadWaitingInput() {
+  if (readerStarted) TakeReadBytes();
+  return !pending_.empty();
+}
+
+void WindowsKeyboard::DropConsoleRecord() {
+  INPUT_RECORD record{};
+  DWORD got = 0;
+  if (!ReadConsoleInputW(input_, &record, 1, &got)) FollowRule(FailedCall(GetLastError()));
+}
+
 bool WindowsKeyboard::ConsoleKeyWaiting() {
-  for (;;) {
+  while (!ended_) {
     INPUT_RECORD record{};
     DWORD got = 0;
     if (!PeekConsoleInputW(input_, &record, 1, &got)) {
@@ -189,52 +206,14 @@ bool WindowsKeyboard::ConsoleKeyWaiting() {
       const TranslatedKey key = after.Translate(EventOf(record.Event.KeyEvent));
       if (key.kind == TranslatedKey::Kind::kKey) return true;
       translator_ = after;
-      ReadConsoleInputW(input_, &record, 1, &got);
+      DropConsoleRecord();
       if (key.kind == TranslatedKey::Kind::kModifier) return true;
     } else {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
-      ReadConsoleInputW(input_, &record, 1, &got);
+      DropConsoleRecord();
     }
   }
-}
-
-std::string WindowsKeyboard::Poll() {
-  Start();
-  if (signals_.EndSignal() != 0) return "";
-  return TakeKey().value_or("");
-}
-
-KeyEvent WindowsKeyboard::WaitKey() {
-  Start();
-  for (;;) {
-    if (const int signal = signals_.EndSignal()) return {KeyEvent::Kind::kSignal, "", signal};
-    if (resized_) {
-      resized_ = false;
-      return {KeyEvent::Kind::kResized, "", 0};
-    }
-    if (std::optional<std::string> key = TakeKey()) return {KeyEvent::Kind::kKey, std::move(*key), 0};
-    if (resized_) continue;
-    if (ended_) return {KeyEvent::Kind::kEndOfInput, "", 0};
-    WaitForInput(-1);
-  }
-}
-
-void WindowsKeyboard::SleepOneSecond() {
-  Start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  for (;;) {
-    if (!pending_.empty() || signals_.EndSignal() != 0) return;
-    if (console_) {
-      if (ConsoleKeyWaiting()) return;
-    } else if (readerStarted && !ended_) {
-      // Other input is taken now, so that its end is told apart from a key.
-      TakeReadBytes();
-      if (!pending_.empty()) return;
-    }
-    const long remaining = RemainingMs(deadline);
-    if (remaining == 0) return;
-    WaitForInput(remaining);
-  }
+  return false;
 }
 
 }  // namespace zymbles

@@ -42,10 +42,10 @@ std::vector<zymbles::DecodedKey> DecodeStream(std::string_view stream, unsigned 
       if (arrived == stream.size()) break;
       arrive();
     }
-    std::optional<zymbles::DecodedKey> key = zymbles::DecodeKey(pending, false);
+    std::optional<zymbles::DecodedKey> key = zymbles::DecodeKey(pending, zymbles::MoreBytes::kMayFollow);
     if (key) {
       // Once a key can be told, the end of the input does not change it.
-      const auto decided = zymbles::DecodeKey(pending, true);
+      const auto decided = zymbles::DecodeKey(pending, zymbles::MoreBytes::kNone);
       Require(decided && SameKey(*key, *decided));
     } else if (arrived < stream.size()) {
       undecided = pending.size();
@@ -54,7 +54,7 @@ std::vector<zymbles::DecodedKey> DecodeStream(std::string_view stream, unsigned 
     } else {
       // Nothing more comes: a sequence cut off is taken whole.
       undecided = pending.size();
-      key = zymbles::DecodeKey(pending, true);
+      key = zymbles::DecodeKey(pending, zymbles::MoreBytes::kNone);
       Require(key.has_value());
     }
     Require(key->consumed >= 1 && key->consumed <= pending.size());

@@ -18,6 +18,7 @@
 #include "errors/run_error.h"
 #include "posix/posix_console.h"
 #include "posix/posix_keyboard.h"
+#include "posix/signal_watch.h"
 #include "posix/terminal_mode.h"
 #include "support/system_reason.h"
 
@@ -172,6 +173,33 @@ TEST(PosixKeyboard, SignalsThatEndARunAndASizeChangeEndTheWait) {
     const KeyEvent key = keyboard.WaitKey();
     if (resized.kind != KeyEvent::Kind::kResized || key.kind != KeyEvent::Kind::kKey || key.key != "z") {
       return "events " + std::to_string(static_cast<int>(resized.kind)) + ", " + std::to_string(static_cast<int>(key.kind));
+    }
+    return std::string();
+  });
+}
+
+TEST(SignalWatch, EachWatchHasItsOwnStateAndTheHoldDelaysTheEndingSignals) {
+  InOwnProcess([] {
+    for (const int signal : {SIGINT, SIGTERM, SIGWINCH}) std::signal(signal, SIG_DFL);
+    SignalWatch first;
+    SignalWatch second;
+    first.Start();
+    raise(SIGWINCH);
+    {
+      // Held: the signal waits until the hold ends.
+      PosixEndingSignalsHold hold;
+      raise(SIGTERM);
+      if (first.EndSignal() != 0) return std::string("a held signal came through");
+    }
+    if (first.EndSignal() != SIGTERM || !first.TakeResized()) return std::string("the first watch missed its signals");
+    if (second.EndSignal() != 0 || second.TakeResized()) return std::string("the second watch shares the first's state");
+    first.Stop();
+    second.Start();
+    raise(SIGINT);
+    second.Stop();
+    if (second.EndSignal() != SIGINT || first.EndSignal() != SIGTERM) {
+      return "after the change: first " + std::to_string(first.EndSignal()) + ", second " +
+             std::to_string(second.EndSignal());
     }
     return std::string();
   });

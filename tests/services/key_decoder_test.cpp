@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace zymbles {
@@ -34,8 +35,8 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-void ExpectDecodes(const DecodeCase& c, bool final) {
-  const auto decoded = DecodeKey(c.bytes, final);
+void ExpectDecodes(const DecodeCase& c, MoreBytes more) {
+  const auto decoded = DecodeKey(c.bytes, more);
   ASSERT_TRUE(decoded.has_value()) << Printable(c.bytes);
   EXPECT_EQ(decoded->consumed, c.consumed) << Printable(c.bytes);
   EXPECT_EQ(decoded->key, c.key) << Printable(c.bytes) << " gave " << Printable(decoded->key);
@@ -48,8 +49,8 @@ TEST(DecodeKey, PlainBytesAreKeysOfTheirOwn) {
       {"z4", 1, "z"},      {" ", 1, " "},
   };
   for (const DecodeCase& c : cases) {
-    ExpectDecodes(c, false);
-    ExpectDecodes(c, true);
+    ExpectDecodes(c, MoreBytes::kMayFollow);
+    ExpectDecodes(c, MoreBytes::kNone);
   }
 }
 
@@ -81,7 +82,7 @@ TEST(DecodeKey, KeysWithoutACharacterGiveNulAndTheScanCode) {
       {"\x8f" "P", 2, Scan(0x3B)},     {"\xc2\x8f" "P", 3, Scan(0x3B)}, {"\xc2\x8f" "5D", 4, Scan(0x4B)},
   };
   for (const DecodeCase& c : cases) {
-    ExpectDecodes(c, false);
+    ExpectDecodes(c, MoreBytes::kMayFollow);
   }
 }
 
@@ -108,11 +109,11 @@ TEST(DecodeKey, UnknownSequencesAreConsumedWholeAsNulAndZero) {
       {"\x1b\xc2\x9b" "5~", 5, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
-    ExpectDecodes(c, false);
+    ExpectDecodes(c, MoreBytes::kMayFollow);
   }
 }
 
-TEST(DecodeKey, CutOffSequencesWaitUnlessFinalThenAreConsumedWhole) {
+TEST(DecodeKey, CutOffSequencesWaitWhileMoreMayFollowThenAreConsumedWhole) {
   const DecodeCase cases[] = {
       {"\x1b[", 2, Scan(0)},     {"\x1b[1", 3, Scan(0)},   {"\x1b[1;", 4, Scan(0)},
       {"\x1b[1;5", 5, Scan(0)},  {"\x1b[2", 3, Scan(0)},   {"\x1b[24", 4, Scan(0)},
@@ -123,24 +124,24 @@ TEST(DecodeKey, CutOffSequencesWaitUnlessFinalThenAreConsumedWhole) {
       {"\xc2", 1, Scan(0)},         {"\x1b\x9b", 2, Scan(0)},  {"\x1b\xc2\x9b" "1", 4, Scan(0)},
   };
   for (const DecodeCase& c : cases) {
-    EXPECT_FALSE(DecodeKey(c.bytes, false).has_value()) << Printable(c.bytes);
-    ExpectDecodes(c, true);
+    EXPECT_FALSE(DecodeKey(c.bytes, MoreBytes::kMayFollow).has_value()) << Printable(c.bytes);
+    ExpectDecodes(c, MoreBytes::kNone);
   }
 }
 
 TEST(DecodeKey, ALoneEscapeWaitsThenIsTheKey27) {
-  EXPECT_FALSE(DecodeKey("\x1b", false).has_value());
-  ExpectDecodes({"\x1b", 1, "\x1b"}, true);
+  EXPECT_FALSE(DecodeKey("\x1b", MoreBytes::kMayFollow).has_value());
+  ExpectDecodes({"\x1b", 1, "\x1b"}, MoreBytes::kNone);
   // Escape pressed twice: two keys, and the second may still begin a sequence.
-  ExpectDecodes({"\x1b\x1b", 1, "\x1b"}, false);
-  ExpectDecodes({"\x1b\x1b[A", 1, "\x1b"}, false);
+  ExpectDecodes({"\x1b\x1b", 1, "\x1b"}, MoreBytes::kMayFollow);
+  ExpectDecodes({"\x1b\x1b[A", 1, "\x1b"}, MoreBytes::kMayFollow);
   // Escape and then a key within the wait is Alt and that key, which is no key of the menu's.
-  ExpectDecodes({"\x1b" "4", 2, Scan(0)}, false);
+  ExpectDecodes({"\x1b" "4", 2, Scan(0)}, MoreBytes::kMayFollow);
 }
 
 TEST(DecodeKey, NothingPendingIsNoKey) {
-  EXPECT_FALSE(DecodeKey("", false).has_value());
-  EXPECT_FALSE(DecodeKey("", true).has_value());
+  EXPECT_FALSE(DecodeKey("", MoreBytes::kMayFollow).has_value());
+  EXPECT_FALSE(DecodeKey("", MoreBytes::kNone).has_value());
 }
 
 TEST(DecodeKey, Utf8CharactersBecomeTheirCodePage437Code) {
@@ -160,7 +161,7 @@ TEST(DecodeKey, Utf8CharactersBecomeTheirCodePage437Code) {
       {"\xe0\x80\xaf", 3, Scan(0)},      {"\xed\xa0\x80", 3, Scan(0)},  // overlong, surrogate
   };
   for (const DecodeCase& c : cases) {
-    ExpectDecodes(c, false);
+    ExpectDecodes(c, MoreBytes::kMayFollow);
   }
 }
 
@@ -169,12 +170,50 @@ TEST(DecodeKey, SeveralKeysInOneBufferComeOneAtATime) {
   const std::string expected[] = {"z", Scan(0x48), Scan(0x3B), "\x82", Scan(0x51), "4", Scan(0x48), Scan(0x50), "a", "\x1b"};
   std::string_view rest = buffer;
   for (const std::string& key : expected) {
-    const auto decoded = DecodeKey(rest, rest.size() == 1);
+    const auto decoded = DecodeKey(rest, rest.size() == 1 ? MoreBytes::kNone : MoreBytes::kMayFollow);
     ASSERT_TRUE(decoded.has_value()) << Printable(std::string(rest));
     EXPECT_EQ(decoded->key, key) << Printable(std::string(rest));
     rest.remove_prefix(decoded->consumed);
   }
   EXPECT_TRUE(rest.empty());
+}
+
+TEST(TakeTerminalKey, WaitsForTheRestOfASequenceThenDecidesWhatCame) {
+  const struct {
+    const char* pending;
+    const char* arriving;  // one byte for each read, in turn; then nothing comes in time
+    std::string key;
+    const char* left;      // what is left for the next key, read or not
+    int reads;  // the reads asked for, each with the sequence's wait
+  } cases[] = {
+      {"z", "", "z", "", 0},
+      {"\x1b", "[A", Scan(0x48), "", 2},           // an arrow key in pieces
+      {"\x1b", "", "\x1b", "", 1},                 // a lone Escape: decided once none comes
+      {"\x1b[", "1;5", Scan(0), "", 4},           // cut off: consumed whole as an unknown key
+      {"\xc3", "\xa9z", "\x82", "z", 1},           // é; the z is left for the next key
+  };
+  for (const auto& c : cases) {
+    std::string pending = c.pending;
+    std::string arriving = c.arriving;
+    int reads = 0;
+    const std::optional<std::string> key = TakeTerminalKey(pending, MoreBytes::kMayFollow, [&](int timeoutMs) {
+      EXPECT_EQ(timeoutMs, kSequenceWaitMs);
+      ++reads;
+      if (arriving.empty()) return false;
+      pending += arriving[0];
+      arriving.erase(0, 1);
+      return true;
+    });
+    ASSERT_TRUE(key.has_value()) << Printable(c.pending);
+    EXPECT_EQ(*key, c.key) << Printable(c.pending);
+    EXPECT_EQ(reads, c.reads) << Printable(c.pending);
+    EXPECT_EQ(pending + arriving, c.left) << Printable(c.pending);
+  }
+  // With nothing more to come, a lone Escape is decided at once.
+  std::string escape = "\x1b";
+  EXPECT_EQ(TakeTerminalKey(escape, MoreBytes::kNone, [](int) -> bool { throw std::logic_error("read"); }), "\x1b");
+  std::string none;
+  EXPECT_FALSE(TakeTerminalKey(none, MoreBytes::kMayFollow, [](int) { return true; }).has_value());
 }
 
 }  // namespace

@@ -132,12 +132,12 @@ class FakeFolder : public SystemFolder {
   std::size_t next_ = 0;
 };
 
-class FakeHold : public EndingSignalsHold {
+class FakeEndingSignalsHold : public EndingSignalsHold {
  public:
-  explicit FakeHold(int& held) : held_(held) { ++held_; }
-  ~FakeHold() override { --held_; }
-  FakeHold(const FakeHold&) = delete;
-  FakeHold& operator=(const FakeHold&) = delete;
+  explicit FakeEndingSignalsHold(int& held) : held_(held) { ++held_; }
+  ~FakeEndingSignalsHold() override { --held_; }
+  FakeEndingSignalsHold(const FakeEndingSignalsHold&) = delete;
+  FakeEndingSignalsHold& operator=(const FakeEndingSignalsHold&) = delete;
 
  private:
   int& held_;
@@ -288,7 +288,7 @@ CallResult FakeFilePrimitives::RenameOver(SystemFile& from, const std::string& f
 }
 
 std::unique_ptr<EndingSignalsHold> FakeFilePrimitives::HoldEndingSignals() {
-  return std::make_unique<FakeHold>(endingSignalsHeld);
+  return std::make_unique<FakeEndingSignalsHold>(endingSignalsHeld);
 }
 
 }  // namespace zymbles::testing

@@ -4,8 +4,8 @@
 Usage: menu_wine_tmux.py PATH_OF_ZYMBLES_EXE
 
 The first screen, a key, "4" (saved), then a second run where Alt-4 and Alt-5 change nothing, left
-with Ctrl-C (status 130, nothing saved), then a normal run that shows an entry beyond ASCII, and
-zymbledat's list on the console. Exit status 77 (skipped) when tmux or wine is missing.
+with Ctrl-C (status 130, nothing saved), then a normal run that shows an entry beyond ASCII, a
+pause that a key ends, and zymbledat's list on the console. Exit status 77 (skipped) when tmux or wine is missing.
 """
 
 import os
@@ -117,6 +117,16 @@ def main():
         pane.type_line("clear; %s; wine '%s'; echo \"[end $?]\"" % (tool_line, program))
         shown = pane.wait_for(lambda rows: "[end 0]" in rows, "the normal run's end")
         assert "<-= Caf\u00e9-ZYMBLE =->" in shown, "entry 11 on the console:\n" + "\n".join(shown)
+
+        # The pause, /P9, on the console: a key ends it at once, not after its nine seconds.
+        pane.type_line("clear; wine '%s' /P9; echo \"[end $?]\"" % program)
+        pane.wait_for(lambda rows: "[end 0]" not in rows and any(row.endswith("-ZYMBLE =->") for row in rows),
+                      "the paused run's entry")
+        pressed = time.monotonic()
+        pane.keys("x")
+        pane.wait_for(lambda rows: "[end 0]" in rows, "the pause's end after a key")
+        waited = time.monotonic() - pressed
+        assert waited < 4, "the pause went on %.1f s after the key" % waited
 
         # zymbledat on the console writes as zymbles does: whole characters, beyond ASCII too.
         pane.type_line("clear; wine '%s' list; echo \"[end $?]\"" % tool)
