@@ -26,6 +26,7 @@ TEST(ReadArguments, SortsEachWordIntoSwitchesACatalogueOrARefusal) {
   files.Add("notes/zymble.dat", "");
   files.Add("cat.dat", "");
   files.Add("help", "");
+  files.Add("7", "");
   // Folders named as switches: a word made of switches alone is never looked up.
   files.folders = {"/var", "/S", "/P5", "/SETUP"};
   const struct {
@@ -45,10 +46,29 @@ TEST(ReadArguments, SortsEachWordIntoSwitchesACatalogueOrARefusal) {
       {{"/p%"}, "/P%", "", PathKind::kFolder, ""},
       {{"/s /p"}, "/S /P", "", PathKind::kFolder, ""},
       {{"/s/P/S"}, "/S/P/S", "", PathKind::kFolder, ""},
-      // Words that name nothing and do not look like paths stay in the tail, as they always did.
+      // A longer word that begins as a switch is read for it.
       {{"/setup"}, "/SETUP", "", PathKind::kFolder, ""},
-      {{"HELLO", "/x"}, "HELLO /X", "", PathKind::kFolder, ""},
+      {{"/Pause", "/s"}, "/PAUSE /S", "", PathKind::kFolder, ""},
       {{""}, "", "", PathKind::kFolder, ""},
+      {{"/P", "", "/S"}, "/P /S", "", PathKind::kFolder, ""},
+      // Any other word that names nothing is refused: it would run the catalogue and move it on.
+      {{"emty"}, "", "", PathKind::kFolder, "zymbles: \"emty\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/S", "My Notes"}, "", "", PathKind::kFolder,
+       "zymbles: \"My Notes\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"HELLO", "/x"}, "", "", PathKind::kFolder, "zymbles: \"HELLO\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/x"}, "", "", PathKind::kFolder, "zymbles: unknown switch \"/x\"; see \"zymbles --help\"\n"},
+      {{"/"}, "", "", PathKind::kFolder, "zymbles: unknown switch \"/\"; see \"zymbles --help\"\n"},
+      {{"/S", "/?"}, "", "", PathKind::kFolder, "zymbles: \"/?\" stands alone on the command line; see \"zymbles --help\"\n"},
+      // A digit alone after a bare "/P" was meant for the pause, even where a file has its name.
+      {{"/P", "5"}, "", "", PathKind::kFolder,
+       "zymbles: \"5\": the pause's digit goes right after the switch, as in /P5; see \"zymbles --help\"\n"},
+      {{"/s/p", "0"}, "", "", PathKind::kFolder,
+       "zymbles: \"0\": the pause's digit goes right after the switch, as in /P0; see \"zymbles --help\"\n"},
+      {{"/P", "7"}, "", "", PathKind::kFolder,
+       "zymbles: \"7\": the pause's digit goes right after the switch, as in /P7; see \"zymbles --help\"\n"},
+      {{"/P1", "5"}, "", "", PathKind::kFolder, "zymbles: \"5\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"5"}, "", "", PathKind::kFolder, "zymbles: \"5\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/P", "55"}, "", "", PathKind::kFolder, "zymbles: \"55\" is no switch, file or folder; see \"zymbles --help\"\n"},
       // A word that names a file or folder is the catalogue, whatever it looks like.
       {{"notes"}, "", "notes", PathKind::kFolder, ""},
       {{"notes/zymble.dat", "/p"}, "/P", "notes/zymble.dat", PathKind::kFile, ""},
@@ -195,7 +215,8 @@ TEST(MainWithACatalogueNamed, ACurrentFolderThatCannotBeToldLeavesTheNamesAsGive
 
 TEST(MainWithACatalogueNamed, ARefusedCommandLineEndsWithStatusTwoAndOpensNothing) {
   for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
-           {"-x"}, {"--hlep"}, {"-v"}, {"/S", "/var/pics"}, {"/P", "../cats/zymble.dat"}, {"zymble.dat", "."}}) {
+           {"-x"}, {"--hlep"}, {"-v"}, {"/S", "/var/pics"}, {"/P", "../cats/zymble.dat"}, {"zymble.dat", "."},
+           {"emty"}, {"help"}, {"My Notes"}, {"/P", "5"}, {"/?", "/S"}}) {
     NamedRun run;
     const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
     const auto file = run.files.Add("zymble.dat", image);

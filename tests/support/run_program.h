@@ -14,7 +14,9 @@ using SteadyClock = std::chrono::steady_clock;
 // No wait of a test on a program lasts longer than this.
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
+// kTerminal: a pseudo-terminal of 80 x 25 in raw mode (bytes pass as written), read as the
+// pipe is; the program finds TERM=xterm unless the launch's environment says otherwise.
+enum class Output { kPipe, kClosed, kFull, kBrokenPipe, kTerminal };
 
 struct Launch {
   std::vector<std::string> arguments;
