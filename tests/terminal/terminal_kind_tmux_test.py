@@ -68,7 +68,7 @@ class TerminalThatCannotMoveTheCursor(TerminalCase):
         t.type_line('TERM=dumb "$Z"; finish $?')
         status, above = t.wait_for_end()
         self.assertEqual(status, 0)
-        self.assertIn("<-= CaféZYMBLE =->", above)
+        self.assertIn("<-= Stem1ZYMBLE =->", above, "the first entry: the refused menu saved nothing")
 
 
 def main():
