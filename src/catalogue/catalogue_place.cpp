@@ -140,4 +140,26 @@ TrapMessage DamageLine(const CataloguePlace& place) {
   return message;
 }
 
+TrapMessage TextSourceLine(const CataloguePlace& place) {
+  constexpr std::string_view kSafe = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%=";
+  // Room for the path twice and the words around it; a longer path is cut at the front.
+  constexpr std::size_t kWords = 160;
+  std::string_view path = place.path;
+  if (const std::size_t room = (TrapMessage::kCapacity - kWords) / 2; path.size() > room) {
+    path = path.substr(path.size() - room);
+  }
+  // Quoted when it holds anything else, a blank or a backslash included: double quotes keep
+  // such a name whole in a POSIX shell and in the Windows command prompt alike.
+  const bool quoted = path.find_first_not_of(kSafe) != std::string_view::npos;
+  TrapMessage message;
+  message.Append("zymbles: ");
+  message.Append(path);
+  message.Append(" is a text source, not a catalogue; make a catalogue of it in this folder with: zymbledat build ");
+  if (quoted) message.Append("\"");
+  message.Append(path);
+  if (quoted) message.Append("\"");
+  message.Append(" -o zymble.dat\n");
+  return message;
+}
+
 }  // namespace zymbles

@@ -121,7 +121,12 @@ RunOutcome Trapped(Services& services, const CataloguePlace& place, Body body) {
   } catch (const RunError& error) {
     TellFailure(services.console, ErrorMessage(error).Text(), ReasonLine(error, place));
   } catch (const CatalogueDamaged&) {
-    TellFailure(services.console, kDamageMessage, DamageLine(place));
+    // A source is no damaged catalogue: the one line says what to build instead.
+    if (place.textSource) {
+      services.console.Message(TextSourceLine(place).Text());
+    } else {
+      TellFailure(services.console, kDamageMessage, DamageLine(place));
+    }
   } catch (const std::bad_alloc&) {
     services.console.Message(ErrorMessage(errors::kOutOfMemory).Text());
   } catch (const std::exception&) {

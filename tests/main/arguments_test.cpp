@@ -189,6 +189,23 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
        expected::kStateDamaged + expected::ReasonLine("/home/user/zymble.dat", "the saved method is 3, not 0, 1 or 2")},
       {"too short", "zymble.dat", sound.substr(0, 2 * kRecordLength), true, {"/P"},
        expected::kStateDamaged + expected::ReasonLine("/home/user/zymble.dat", expected::kNoEntry)},
+      // A text source is told so, with the build that makes a catalogue of it.
+      {"a text source", "zymbles.txt", "# The example\nMorning-\tA new day.\nCaf\xC3\xA9-\tCoffee.\n", true, {"zymbles.txt"},
+       "zymbles: /home/user/zymbles.txt is a text source, not a catalogue; make a catalogue of it in this folder with:"
+       " zymbledat build /home/user/zymbles.txt -o zymble.dat\n"},
+      {"a text source with a BOM, CRLF and a blank in its name", "my notes.txt",
+       "\xEF\xBB\xBFOne\tFirst\r\n" + std::string(200, 'x') + "\tLong\r\n", true, {"/P", "my notes.txt"},
+       "zymbles: /home/user/my notes.txt is a text source, not a catalogue; make a catalogue of it in this folder with:"
+       " zymbledat build \"/home/user/my notes.txt\" -o zymble.dat\n"},
+      // Text without a TAB, or only in comments, or text among binary bytes, is no source.
+      {"text without a TAB", "notes.txt", "just some words\nand more\n", true, {"notes.txt"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.txt", expected::kNoEntry)},
+      {"a TAB in a comment only", "notes.txt", "# a\tb\nwords\n", true, {"notes.txt"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.txt", expected::kNoEntry)},
+      {"a control byte", "notes.bin", "One\tFirst\n\x01\n", true, {"notes.bin"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.bin", expected::kNoEntry)},
+      {"a byte that is no UTF-8", "notes.bin", "One\tFirst\n\x9F\n", true, {"notes.bin"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.bin", expected::kNoEntry)},
   };
   for (const auto& c : cases) {
     NamedRun run;
