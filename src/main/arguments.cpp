@@ -3,11 +3,10 @@
 
 #include "errors/run_error.h"
 #include "main/program.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool AsksForInformation(std::string_view word) {
   return word == "-h" || word == "--help" || word == "-V" || word == "--version" || word == "/?";
@@ -15,14 +14,14 @@ bool AsksForInformation(std::string_view word) {
 
 // "/P" with nothing after it, alone or at the end of switches written together ("/s/p").
 bool EndsInBarePause(std::string_view word) {
-  return word.size() >= 2 && word[word.size() - 2] == '/' && Upper(word.back()) == 'P';
+  return word.size() >= 2 && word[word.size() - 2] == '/' && AsciiUpper(word.back()) == 'P';
 }
 
 bool IsDigit(std::string_view word) { return word.size() == 1 && word[0] >= '0' && word[0] <= '9'; }
 
 // A switch made longer, "/SETUP" or "/Pause": read for its switch as the command tail always was.
 bool StartsAsSwitch(std::string_view word) {
-  return word.size() > 2 && word[0] == '/' && (Upper(word[1]) == 'S' || Upper(word[1]) == 'P');
+  return word.size() > 2 && word[0] == '/' && (AsciiUpper(word[1]) == 'S' || AsciiUpper(word[1]) == 'P');
 }
 
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
@@ -46,7 +45,7 @@ bool IsSwitchWord(std::string_view word) {
     }
     any = true;
     if (word[at] != '/' || at + 1 >= word.size()) return false;
-    const char letter = Upper(word[at + 1]);
+    const char letter = AsciiUpper(word[at + 1]);
     at += 2;
     if (letter == 'P') {
       // The pause's one character, which may be anything but the next switch's "/".

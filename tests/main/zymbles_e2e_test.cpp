@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "errors/expected_messages.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -20,6 +22,7 @@ namespace {
 using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
+using testing::SystemReason;
 using testing::TempFolder;
 
 const std::string kBlanks15(15, ' ');
@@ -109,6 +112,7 @@ TEST(ZymblesRun, FindsTheCatalogueIgnoringCaseAndUpdatesItInPlace) {
 }
 
 TEST(ZymblesRun, CatalogueReplacedWhileTheRunWaitsForTheLockIsReadAnew) {
+  if (!testing::ShowsLockWaiters()) GTEST_SKIP() << testing::kNoLockWaiters;
   TempFolder folder;
   folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, {{"Old", "old"}, {"Older", "older"}}));
   const int held = open(folder.File("zymble.dat").c_str(), O_RDWR | O_CLOEXEC);
@@ -198,7 +202,7 @@ TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {path}, "5");
     EXPECT_EQ(result.status, 2) << path;
     EXPECT_EQ(result.out, "") << path << ": no menu, no entry";
-    EXPECT_EQ(result.err, "zymbles: " + path + ": No such file or directory\n");
+    EXPECT_EQ(result.err, "zymbles: " + path + ": " + SystemReason(ENOENT) + "\n");
     EXPECT_EQ(folder.Read("zymble.dat"), image) << path;
   }
   // The folder exists but holds no catalogue: the access message and where it was looked for.
