@@ -220,6 +220,18 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
   }
 }
 
+TEST(MainWithACatalogueNamed, ATextSourceTooLongToNameTwiceGetsTheCommandWithoutACutName) {
+  NamedRun run;
+  const std::string name = std::string(400, 'n') + ".txt";
+  run.files.Add(name, "One\tFirst\n");
+  EXPECT_EQ(run.Main({name.c_str()}), RunOutcome::Exited(1));
+  const std::string& told = run.screen.messages;
+  EXPECT_EQ(told.rfind("zymbles: ...", 0), 0u) << told;
+  EXPECT_NE(told.find(std::string(100, 'n') + ".txt is a text source, not a catalogue"), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("with: zymbledat build SOURCE -o zymble.dat\n")) << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
 TEST(MainWithACatalogueNamed, ACurrentFolderThatCannotBeToldLeavesTheNamesAsGivenAndTheFailureAsItWas) {
   NamedRun run;
   run.files.folders.insert("notes");
