@@ -17,7 +17,11 @@ next entry. A full-screen menu picks the method and the current entry.
 zymbledat makes a catalogue from a plain UTF-8 text file of one entry a line,
 lists it back, shows and changes its saved position, and checks it for
 damage. Bash, zsh and fish completions for zymbledat and an example catalogue
-are included.")
+are included.
+.
+The example is a source: each user makes a catalogue of their own from it,
+one they may write, since the saved position lives in the catalogue:
+zymbledat build /usr/share/zymbles/zymbles.txt -o ~/zymble.dat")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

@@ -18,7 +18,10 @@ Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, Catal
   place.entryCount = catalogue.entryCount;
   place.state = state;
   place.stateRead = true;
-  if (!StateFits(state, catalogue.entryCount)) throw CatalogueDamaged();
+  if (!StateFits(state, catalogue.entryCount)) {
+    place.textSource = IsTextSource(*catalogue.file);
+    throw CatalogueDamaged();
+  }
   catalogue.currentEntry = state.currentEntry;
   catalogue.method = static_cast<Method>(state.method);
   return catalogue;

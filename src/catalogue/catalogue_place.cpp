@@ -140,4 +140,31 @@ TrapMessage DamageLine(const CataloguePlace& place) {
   return message;
 }
 
+TrapMessage TextSourceLine(const CataloguePlace& place) {
+  constexpr std::string_view kSafe = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%=";
+  constexpr std::string_view kWhat = " is a text source, not a catalogue; make a catalogue of it in this folder with: ";
+  const std::string_view path = place.path;
+  TrapMessage message;
+  // The path twice and the words around it; a path too long for that is named once, cut as
+  // elsewhere, and the command given without it rather than with a cut name.
+  if (path.size() > (TrapMessage::kCapacity - kReasonRoom) / 2) {
+    AppendPlace(message, path);
+    message.Append(kWhat);
+    message.Append("zymbledat build SOURCE -o zymble.dat\n");
+    return message;
+  }
+  // Quoted when it holds anything else, a blank or a backslash included: double quotes keep
+  // such a name whole in a POSIX shell and in the Windows command prompt alike.
+  const bool quoted = path.find_first_not_of(kSafe) != std::string_view::npos;
+  message.Append("zymbles: ");
+  message.Append(path);
+  message.Append(kWhat);
+  message.Append("zymbledat build ");
+  if (quoted) message.Append("\"");
+  message.Append(path);
+  if (quoted) message.Append("\"");
+  message.Append(" -o zymble.dat\n");
+  return message;
+}
+
 }  // namespace zymbles

@@ -30,6 +30,7 @@ struct CataloguePlace {
   bool missing = false;  // the folder holds no name that is the catalogue's
   bool inUse = false;  // a failure now is the catalogue's, until the run has closed it
   bool stateRead = false;  // the three numbers below were read from the header
+  bool textSource = false;  // the file that failed as a catalogue is a source to build one from
   std::int16_t entryCount = 0;
   HeaderState state;
 };
@@ -48,5 +49,8 @@ void MakePlaceAbsolute(FileSystem& fileSystem, CataloguePlace& place);
 TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place);
 // The same for a saved state out of range: which number is wrong and what it should be.
 TrapMessage DamageLine(const CataloguePlace& place);
+// The one line for a text source named as the catalogue, with the build that makes one
+// where zymbles looks for it, the current folder.
+TrapMessage TextSourceLine(const CataloguePlace& place);
 
 }  // namespace zymbles

@@ -42,7 +42,49 @@ std::unique_ptr<File> OpenInFolder(FileSystem& fileSystem, std::string_view fold
   return fileSystem.OpenLocked(search.tried);
 }
 
+// The length of the UTF-8 sequence that starts with lead, or 0 for a byte no sequence starts with.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Text a person wrote: UTF-8 (a sequence cut by the sample's end passes), no control
+// character but TAB, CR and LF. A catalogue's scrambled records are none.
+bool IsReadableText(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) return false;
+    const std::size_t length = SequenceLength(byte);
+    if (length == 0) return false;
+    for (std::size_t i = 1; i < length && at + i < bytes.size(); ++i) {
+      if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0u) != 0x80u) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsTextSource(File& file) {
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(file.Length(), kTextSourceSample));
+  std::string sample(length, '\0');
+  file.ReadAt(0, sample.data(), sample.size());
+  if (sample.starts_with("\xEF\xBB\xBF")) sample.erase(0, 3);
+  if (!IsReadableText(sample)) return false;
+  for (std::size_t start = 0; start < sample.size();) {
+    std::size_t end = sample.find('\n', start);
+    if (end == std::string::npos) end = sample.size();
+    const std::string_view line = std::string_view(sample).substr(start, end - start);
+    const std::size_t tab = line.find('\t');
+    if (!line.starts_with('#') && tab != std::string_view::npos && tab > 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName) {
   FolderSearch search;

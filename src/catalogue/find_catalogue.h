@@ -17,4 +17,11 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* ope
 // the file or folder the search came to, so that a failure then or later can name it.
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
 
+// Whether the opened file is a text source of a catalogue rather than a catalogue: its start
+// (up to kTextSourceSample bytes) is UTF-8 text with no control character but TAB, CR and LF,
+// and a line there that is no comment holds a TAB after its stem. Asked only of a file that
+// failed as a catalogue, so that its message can name the build that makes one.
+constexpr std::size_t kTextSourceSample = 4096;
+bool IsTextSource(File& file);
+
 }  // namespace zymbles

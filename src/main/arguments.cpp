@@ -9,7 +9,19 @@ namespace zymbles {
 namespace {
 
 bool AsksForInformation(std::string_view word) {
-  return word == "-h" || word == "--help" || word == "-V" || word == "--version";
+  return word == "-h" || word == "--help" || word == "-V" || word == "--version" || word == "/?";
+}
+
+// "/P" with nothing after it, alone or at the end of switches written together ("/s/p").
+bool EndsInBarePause(std::string_view word) {
+  return word.size() >= 2 && word[word.size() - 2] == '/' && AsciiUpper(word.back()) == 'P';
+}
+
+bool IsDigit(std::string_view word) { return word.size() == 1 && word[0] >= '0' && word[0] <= '9'; }
+
+// A switch made longer, "/SETUP" or "/Pause": read for its switch as the command tail always was.
+bool StartsAsSwitch(std::string_view word) {
+  return word.size() > 2 && word[0] == '/' && (AsciiUpper(word[1]) == 'S' || AsciiUpper(word[1]) == 'P');
 }
 
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
@@ -58,6 +70,7 @@ Arguments ReadArguments(const std::vector<std::string>& words, FileSystem& fileS
   };
   // Options first, so that a mistyped one is told before any name is looked at.
   for (const std::string& word : words) {
+    if (word == "/?") return refuse(Quoted(word) + " stands alone on the command line; see \"zymbles --help\"");
     if (word.empty() || word[0] != '-') continue;
     if (AsksForInformation(word)) return refuse(Quoted(word) + " stands alone on the command line; see \"zymbles --help\"");
     return refuse("unknown option " + Quoted(word) + "; see \"zymbles --help\"");
@@ -69,14 +82,24 @@ Arguments ReadArguments(const std::vector<std::string>& words, FileSystem& fileS
       switches.push_back(word);
       continue;
     }
+    // "/P 5" waits as "/P " does, a second: the digit was meant for the pause.
+    if (IsDigit(word) && !switches.empty() && EndsInBarePause(switches.back())) {
+      return refuse(Quoted(word) + ": the pause's digit goes right after the switch, as in /P" + word +
+                    "; see \"zymbles --help\"");
+    }
+    if (word.empty()) continue;
     PathKind kind = PathKind::kOther;
     try {
       kind = fileSystem.KindOf(word);
     } catch (const RunError& error) {
       if (LooksLikePath(word)) return refuse(word + ": " + ReasonOf(error));
-      // Not a path by its form, and nothing of that name: a word of the command tail.
-      switches.push_back(word);
-      continue;
+      if (StartsAsSwitch(word)) {
+        switches.push_back(word);
+        continue;
+      }
+      // A mistyped word must not run the catalogue and use up its entry.
+      if (word[0] == '/') return refuse("unknown switch " + Quoted(word) + "; see \"zymbles --help\"");
+      return refuse(Quoted(word) + " is no switch, file or folder; see \"zymbles --help\"");
     }
     if (!named.empty()) {
       return refuse(Quoted(named) + " and " + Quoted(word) + ": one catalogue at most; see \"zymbles --help\"");

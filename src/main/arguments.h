@@ -25,10 +25,13 @@ bool IsSwitchWord(std::string_view word);
 // anywhere, or a "~" at its start ("../x", "x/y", "/var/pics", "~/y", "notes.dat").
 bool LooksLikePath(std::string_view word);
 
-// Sorts the words (argv without the program's name): options (a leading "-") are refused;
-// switch words go to the command tail; a word that names an existing file or folder is the
-// catalogue or where to find it; a word that looks like a path but names nothing is refused
-// with the system's reason; any other word goes to the command tail, as it always did.
+// Sorts the words (argv without the program's name): options (a leading "-") and "/?" among
+// other words are refused; switch words go to the command tail; a digit alone after a bare
+// "/P" is refused, telling that it goes right after the switch; a word that names an existing
+// file or folder is the catalogue or where to find it; a word that looks like a path but names
+// nothing is refused with the system's reason; a word that begins as a switch ("/SETUP") goes
+// to the command tail; any other word is refused, so that a mistyped one moves nothing.
+// An empty word is left out.
 Arguments ReadArguments(const std::vector<std::string>& words, FileSystem& fileSystem);
 
 }  // namespace zymbles

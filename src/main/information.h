@@ -7,7 +7,7 @@
 
 namespace zymbles {
 
-// The usage or the version line when the one argument is "-h", "--help", "-V" or "--version";
+// The usage or the version line when the one argument is "-h", "--help", "/?", "-V" or "--version";
 // empty for every other command line, which runs the program as usual.
 // Needs no allocation, so it may come before anything else.
 std::string_view InformationFor(int argc, const char* const* argv);

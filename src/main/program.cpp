@@ -18,10 +18,28 @@
 namespace zymbles {
 namespace {
 
+// The hang-up's number on both platforms (SIGHUP; on Windows the console window's closing).
+constexpr int kHangUpSignal = 1;
+
+// The menu's output is a terminal: one that fails a write with an I/O error is gone, as
+// when it hangs up (the kernel's EIO on a terminal that was closed).
+bool TerminalGone(const RunError& error) {
+  return error.Stream() == FailedStream::kStandardOutput && error.Number() == errors::kDeviceIoError &&
+         error.Reason() != nullptr;
+}
+
 // The menu holds the lock only to read the header and to save: others may run meanwhile.
+// A terminal that hangs up or is found gone ends the run by the hang-up, whatever a write to
+// it then returns: the parent is told of the hang-up, not of a failure on a terminal no one sees.
 RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
   UnlockCatalogue(catalogue);
-  const MenuDecision decision = RunSetupMenu(catalogue, services.console, services.keyboard);
+  MenuDecision decision;
+  try {
+    decision = RunSetupMenu(catalogue, services.console, services.keyboard);
+  } catch (const RunError& error) {
+    if (!TerminalGone(error)) throw;
+    return RunOutcome::Signalled(kHangUpSignal);
+  }
   if (decision.save) {
     // Written only into the file the choice was made on, and only if it still has the entry.
     if (!RelockCatalogue(catalogue) || decision.entry > catalogue.entryCount) {
@@ -33,7 +51,12 @@ RunOutcome RunMenu(Catalogue& catalogue, Services& services) {
     catalogue.method = decision.method;
     SaveState(catalogue);
   }
-  ShowMenuClosing(decision.save, services.console);
+  try {
+    ShowMenuClosing(decision.save, services.console);
+  } catch (const RunError& error) {
+    if (decision.signal != kHangUpSignal && !TerminalGone(error)) throw;
+    return RunOutcome::Signalled(kHangUpSignal);
+  }
   return decision.signal != 0 ? RunOutcome::Signalled(decision.signal) : RunOutcome::Exited(0);
 }
 
@@ -55,7 +78,8 @@ RunOutcome RunCatalogue(std::string_view commandTail, const CatalogueName& name,
   }
   catalogue.file->Close();
   place.inUse = false;
-  services.console.Flush();
+  // The menu has sent its closing line already.
+  if (!WantsSetupMenu(commandTail)) services.console.Flush();
   // A signal that ended the menu ends the run before the pause.
   if (outcome.EndedBySignal()) return outcome;
   const int signal = PauseIfRequested(commandTail, services.keyboard);
@@ -98,7 +122,12 @@ RunOutcome Trapped(Services& services, const CataloguePlace& place, Body body) {
   } catch (const RunError& error) {
     TellFailure(services.console, ErrorMessage(error).Text(), ReasonLine(error, place));
   } catch (const CatalogueDamaged&) {
-    TellFailure(services.console, kDamageMessage, DamageLine(place));
+    // A source is no damaged catalogue: the one line says what to build instead.
+    if (place.textSource) {
+      services.console.Message(TextSourceLine(place).Text());
+    } else {
+      TellFailure(services.console, kDamageMessage, DamageLine(place));
+    }
   } catch (const std::bad_alloc&) {
     services.console.Message(ErrorMessage(errors::kOutOfMemory).Text());
   } catch (const std::exception&) {

@@ -1,11 +1,8 @@
 // zymbles: prints the current catalogue entry and moves the saved position on, or runs the setup menu.
-#include <string>
-
 #include "errors/run_outcome.h"
 #include "main/information.h"
 #include "main/program.h"
-#include "screens/setup_menu.h"
-#include "services/console.h"
+#include "services/menu_terminal.h"
 #ifdef _WIN32
 #include "windows/system_services.h"
 #else
@@ -14,18 +11,14 @@
 
 namespace {
 
-// The menu fills an 80 x 25 screen (80 x 24 drawn one row higher); on a smaller terminal it
-// would be drawn out of place.
-bool MenuFitsTheTerminal() {
-  const auto size = zymbles::DisplaySize();
-  if (!size || zymbles::MenuFits(*size)) return true;
-  const std::string message = "zymbles: the setup menu needs a terminal of at least 80 x 24 (this one is " +
-                              std::to_string(size->columns) + " x " + std::to_string(size->rows) + ")\n";
-  zymbles::WriteToStandardError(message);
+// Refused before the catalogue is opened, so that nothing is drawn or waited for. A terminal
+// too small for the menu is no refusal: the menu asks for a larger one and waits.
+bool MenuMayOpen() {
+  const std::string_view refusal = zymbles::MenuRefusal(zymbles::MenuTerminalKind());
+  if (refusal.empty()) return true;
+  zymbles::WriteToStandardError(refusal);
   return false;
 }
-
-bool MenuMayOpen() { return zymbles::MenuCanMoveTheCursor() && MenuFitsTheTerminal(); }
 
 }  // namespace
 

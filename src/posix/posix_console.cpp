@@ -1,7 +1,10 @@
 // Standard output and standard error as the terminal console's sink.
 #include "posix/posix_console.h"
 
+#include <langinfo.h>
 #include <unistd.h>
+
+#include <clocale>
 
 #include <cerrno>
 #include <cstring>
@@ -29,6 +32,17 @@ void PosixConsoleSink::RaiseDisplayFailure() {
 void PosixConsoleSink::WriteMessage(std::string_view bytes) { WriteAll(messageFd_, bytes); }
 
 bool PosixConsoleSink::DisplayFollowsTheLocale() { return IsTerminalDescriptor(displayFd_); }
+
+namespace {
+
+const char* AskTheLibrary() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return nullptr;
+  return nl_langinfo(CODESET);
+}
+
+}  // namespace
+
+LibraryCodeSet PosixConsoleSink::CodeSetOfTheLibrary() { return AskTheLibrary; }
 
 std::optional<ScreenSize> PosixConsoleSink::DisplaySize() { return SizeOfTerminal(displayFd_); }
 

@@ -20,6 +20,7 @@ class PosixConsoleSink : public ConsoleSink {
   void WriteMessage(std::string_view bytes) override;
   std::optional<ScreenSize> DisplaySize() override;
   bool DisplayFollowsTheLocale() override;
+  LibraryCodeSet CodeSetOfTheLibrary() override;
 
  private:
   int displayFd_;

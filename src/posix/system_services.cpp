@@ -27,17 +27,13 @@ bool SystemServices::RestoreTerminal() {
   return false;
 }
 
-std::optional<ScreenSize> DisplaySize() { return SizeOfTerminal(STDOUT_FILENO); }
-
-bool MenuCanMoveTheCursor() {
-  if (!IsTerminalDescriptor(STDOUT_FILENO)) return true;
+MenuTerminal MenuTerminalKind() {
+  if (!IsTerminalDescriptor(STDOUT_FILENO)) return MenuTerminal::kNotATerminal;
   const char* type = std::getenv("TERM");
-  const std::string_view name = type != nullptr ? type : "";
-  if (!name.empty() && name != "dumb") return true;
-  WriteToStandardError(type == nullptr ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is not set)\n"
-                       : name.empty()  ? "zymbles: the setup menu needs a terminal with cursor movement (TERM is empty)\n"
-                                       : "zymbles: the setup menu needs a terminal with cursor movement (TERM is \"dumb\")\n");
-  return false;
+  if (type == nullptr) return MenuTerminal::kTypeUnset;
+  const std::string_view name = type;
+  if (name.empty()) return MenuTerminal::kTypeEmpty;
+  return name == "dumb" ? MenuTerminal::kTypeDumb : MenuTerminal::kUsable;
 }
 
 void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }

@@ -8,6 +8,7 @@
 #include "posix/posix_file_system.h"
 #include "posix/posix_keyboard.h"
 #include "posix/signal_watch.h"
+#include "services/menu_terminal.h"
 #include "services/services.h"
 
 namespace zymbles {
@@ -34,12 +35,10 @@ class SystemServices {
   Services services{files, console, keyboard, clock};
 };
 
-// The size of the terminal that standard output is, or nothing when it is none.
-std::optional<ScreenSize> DisplaySize();
-// The menu draws by moving the cursor: a terminal that cannot (TERM unset, empty or "dumb")
-// would show its sequences as text, so it is refused, in one line on standard error. Output
-// that is no terminal is drawn on as always.
-bool MenuCanMoveTheCursor();
+// What standard output is for the menu, which draws by moving the cursor: output that is no
+// terminal, or a terminal that cannot move it (TERM unset, empty or "dumb"), would show its
+// sequences as text.
+MenuTerminal MenuTerminalKind();
 // Writes a line to standard error, without allocating; a failure is not reported.
 void WriteToStandardError(std::string_view text);
 // Ends the program by the signal, at its default action, so that the parent sees it ended by

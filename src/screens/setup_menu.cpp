@@ -43,13 +43,16 @@ void DrawFixedRows(Console& console, int shift) {
   DrawLine(console, 16 - shift, 3, "or use the 'A' or 'Z' keys to change current Zymble #");
 }
 
-// One line in the middle of the cleared screen, cut to its width; no line break, so nothing scrolls.
+// One line in the middle of the cleared screen; no line break, so nothing scrolls. A narrow
+// terminal gets the short form, which keeps both sizes in 40 columns; narrower still, it is cut.
 void DrawSizeRequest(Console& console, const ScreenSize& size) {
   console.ViewportAndClear();
-  std::string text = "The setup menu needs " + Decimal(kScreenColumns) + " x " + Decimal(kMenuLeastRows) +
-                     "; this terminal is " + Decimal(size.columns) + " x " + Decimal(size.rows);
+  const std::string needed = Decimal(kScreenColumns) + " x " + Decimal(kMenuLeastRows);
+  const std::string present = Decimal(size.columns) + " x " + Decimal(size.rows);
+  std::string text = "The setup menu needs " + needed + "; this terminal is " + present;
+  if (static_cast<int>(text.size()) > size.columns) text = "Menu needs " + needed + ", have " + present;
   const int width = static_cast<int>(text.size());
-  if (width > size.columns) text.resize(static_cast<std::size_t>(size.columns));
+  if (width > size.columns) text.resize(static_cast<std::size_t>(std::max(size.columns, 0)));
   console.Locate((size.rows + 1) / 2, std::max(1, (size.columns - width) / 2 + 1));
   console.Print(text);
 }

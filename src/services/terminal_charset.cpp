@@ -72,15 +72,16 @@ int CodeIn(TerminalCharset charset, char32_t c) {
   }
 }
 
+// Whether the locale's name says its code set: "C", "POSIX", a name with ".codeset", or
+// macOS's bare "UTF-8" (which it sets as LC_CTYPE and sends along over ssh).
+bool NameGivesCodeSet(std::string_view locale) {
+  return locale == "C" || locale == "POSIX" || locale.find('.') != std::string_view::npos ||
+         NormalCodeSet(locale).Is("utf8");
+}
+
 }  // namespace
 
-TerminalCharset CharsetOfLocale(std::string_view locale) {
-  if (locale == "C" || locale == "POSIX") return TerminalCharset::kAscii;
-  const std::size_t dot = locale.find('.');
-  // macOS sets LC_CTYPE to the bare "UTF-8", and sends it along over ssh.
-  if (dot == std::string_view::npos) return NormalCodeSet(locale).Is("utf8") ? TerminalCharset::kUtf8 : TerminalCharset::kAscii;
-  std::string_view codeSet = locale.substr(dot + 1);
-  codeSet = codeSet.substr(0, codeSet.find('@'));
+TerminalCharset CharsetOfCodeSet(std::string_view codeSet) {
   const NormalCodeSet normal(codeSet);
   if (normal.Is("utf8")) return TerminalCharset::kUtf8;
   if (normal.Is("iso88591") || normal.Is("latin1")) return TerminalCharset::kLatin1;
@@ -89,12 +90,26 @@ TerminalCharset CharsetOfLocale(std::string_view locale) {
   return TerminalCharset::kAscii;
 }
 
-TerminalCharset LocaleCharset() {
+TerminalCharset CharsetOfLocale(std::string_view locale) {
+  if (locale == "C" || locale == "POSIX") return TerminalCharset::kAscii;
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return NormalCodeSet(locale).Is("utf8") ? TerminalCharset::kUtf8 : TerminalCharset::kAscii;
+  std::string_view codeSet = locale.substr(dot + 1);
+  return CharsetOfCodeSet(codeSet.substr(0, codeSet.find('@')));
+}
+
+TerminalCharset LocaleCharset(LibraryCodeSet askLibrary) {
+  std::string_view locale = "C";
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return CharsetOfLocale(value);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
   }
-  return TerminalCharset::kAscii;
+  if (NameGivesCodeSet(locale) || askLibrary == nullptr) return CharsetOfLocale(locale);
+  const char* codeSet = askLibrary();
+  return codeSet != nullptr ? CharsetOfCodeSet(codeSet) : TerminalCharset::kAscii;
 }
 
 void EncodeForTerminal(std::string& text, TerminalCharset charset) {

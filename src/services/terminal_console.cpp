@@ -55,7 +55,7 @@ void TerminalConsole::ViewportAndClear() {
 
 void TerminalConsole::EncodeBuffer() {
   if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
-  if (!charset_) charset_ = sink_.DisplayFollowsTheLocale() ? LocaleCharset() : TerminalCharset::kUtf8;
+  if (!charset_) charset_ = sink_.DisplayFollowsTheLocale() ? LocaleCharset(sink_.CodeSetOfTheLibrary()) : TerminalCharset::kUtf8;
   EncodeForTerminal(buffer_, *charset_);
 }
 

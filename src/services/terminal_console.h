@@ -27,6 +27,8 @@ class ConsoleSink {
   // Whether the display shows text in the character set the locale names (a POSIX terminal);
   // otherwise it takes UTF-8 (pipes, files, a Windows console set to UTF-8).
   virtual bool DisplayFollowsTheLocale() { return false; }
+  // How to ask the C library for the locale's code set, when its name gives none; nullptr: not asked.
+  virtual LibraryCodeSet CodeSetOfTheLibrary() { return nullptr; }
   // Told once the viewport is given back and the buffer written, on every way out.
   virtual void Released() {}
 };

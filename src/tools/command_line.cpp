@@ -22,7 +22,7 @@ const char* const kToolUsage =
     "       zymbledat list [FILE]\n"
     "       zymbledat state [FILE] [--entry N] [--method METHOD]\n"
     "       zymbledat check [FILE]\n"
-    "       zymbledat --help | --version\n"
+    "       zymbledat -h | --help | -V | --version\n"
     "\n"
     "  build   make a catalogue from SOURCE (\"-\" reads standard input): one entry\n"
     "          a line, the stem (at most 13 characters), a TAB, the description\n"
@@ -34,14 +34,16 @@ const char* const kToolUsage =
     "          its current entry and method are kept when they still fit.\n"
     "  list    print the entries in the source form (FILE \"-\": standard input)\n"
     "  state   print the number of entries, the current entry and the method;\n"
-    "          --entry and --method change them\n"
+    "          --entry and --method change them (FILE \"-\": standard input,\n"
+    "          only read)\n"
     "  check   report everything that would make zymbles stop with a message,\n"
     "          a file it could not save to included (FILE \"-\": standard input)\n"
     "\n"
     "  METHOD is incrementing, decrementing or random, in any case, or the start\n"
     "  of one (--method rand). FILE defaults to the zymble.dat of this folder\n"
-    "  (its name in any case). Switches may stand before or after the file\n"
-    "  names, as --entry N or --entry=N; \"--\" ends them. See zymbledat(1).\n";
+    "  (its name in any case); a FOLDER in its place is searched the same way.\n"
+    "  Switches may stand before or after the command and the file names, as\n"
+    "  --entry N or --entry=N; \"--\" ends them. See zymbledat(1).\n";
 
 namespace {
 
@@ -73,7 +75,33 @@ struct ParsedLine {
   ToolOptions options;
 };
 
-ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
+bool TakesAValue(const std::string& argument) {
+  return argument == "-o" || argument == "--output" || argument == "--entry" || argument == "--method";
+}
+
+// The command first, the switches that stood before it after it, in their order: the first
+// word that is neither a switch nor a switch's value is the command.
+std::vector<std::string> CommandFirst(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      if (i + 1 == arguments.size()) break;
+      ++i;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      if (TakesAValue(argument)) ++i;
+      continue;
+    }
+    std::vector<std::string> ordered{arguments[i]};
+    ordered.insert(ordered.end(), arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(i));
+    ordered.insert(ordered.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+    return ordered;
+  }
+  if (!arguments.empty()) throw UsageError("no command given (build, list, state or check)");
+  return arguments;
+}
+
+ParsedLine ParseArguments(const std::vector<std::string>& given) {
+  const std::vector<std::string> arguments = CommandFirst(given);
   static const struct {
     std::string_view name;
     Command command;
@@ -141,6 +169,9 @@ ParsedLine ParseArguments(const std::vector<std::string>& arguments) {
   } else {
     if (positional.size() > 1) throw UsageError(arguments[0] + " wants at most one FILE");
     if (positional.size() == 1) parsed.options.file = positional[0];
+    if (parsed.command == Command::kState && parsed.options.file == "-" && (parsed.options.entry || parsed.options.method)) {
+      throw UsageError("state - only reads standard input: --entry and --method need a FILE");
+    }
   }
   return parsed;
 }
@@ -158,11 +189,11 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
       out << kToolUsage;
       return 0;
     }
-    if (argument == "--version") {
+    if (argument == "--version" || argument == "-V") {
       out << "zymbledat " ZYMBLES_VERSION "\n";
       return 0;
     }
-    if (i > 0 && (argument == "-o" || argument == "--output" || argument == "--entry" || argument == "--method")) ++i;
+    if (TakesAValue(argument)) ++i;
   }
   ParsedLine parsed;
   try {

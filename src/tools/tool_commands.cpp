@@ -212,7 +212,37 @@ int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& ou
   return status;
 }
 
+namespace {
+
+// The three lines of state; a state zymbles would report as damage is told and fails.
+int TellState(const std::string& name, int entryCount, const HeaderState& state, std::ostream& out, std::ostream& err) {
+  out << "entries: " << entryCount << "\ncurrent: " << state.currentEntry << "\nmethod: " << MethodName(state.method)
+      << '\n';
+  if (!StateFits(state, entryCount)) {
+    err << "zymbledat: " << name << ": the saved state is out of range, which zymbles reports as damage\n";
+    return kToolFailed;
+  }
+  return 0;
+}
+
+// "state -": the catalogue read from standard input, told and never written.
+int StateOfImage(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+  std::string name;
+  const std::string image = ReadCatalogueImage(options, fileSystem, name, nullptr);
+  CatalogueRecord header;
+  std::copy_n(image.data(), std::min(image.size(), header.bytes.size()), header.bytes.data());
+  const std::optional<HeaderState> state = ReadableState(header);
+  if (image.size() % kRecordLength != 0 || !state) {
+    RefusedAsNoCatalogue(name, image.size(), header, err);
+    return kToolFailed;
+  }
+  return TellState(name, EntryCountForLength(image.size()), *state, out, err);
+}
+
+}  // namespace
+
 int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+  if (options.file == "-") return StateOfImage(options, fileSystem, out, err);
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
   std::uint64_t length = 0;
   CatalogueRecord loaded;
@@ -252,13 +282,7 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
   }
   CloseNamingIt(catalogue);
 
-  out << "entries: " << entryCount << "\ncurrent: " << state->currentEntry << "\nmethod: " << MethodName(state->method)
-      << '\n';
-  if (!StateFits(*state, entryCount)) {
-    err << "zymbledat: " << catalogue.name << ": the saved state is out of range, which zymbles reports as damage\n";
-    return kToolFailed;
-  }
-  return 0;
+  return TellState(catalogue.name, entryCount, *state, out, err);
 }
 
 int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& out) {

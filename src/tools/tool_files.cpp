@@ -2,12 +2,26 @@
 #include "tools/tool_files.h"
 
 #include "catalogue/catalogue_format.h"
+#include "catalogue/catalogue_place.h"
 #include "catalogue/find_catalogue.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
 #include "tools/tool_failure.h"
 
 namespace zymbles {
+
+namespace {
+
+// Anything else, a name that names nothing included, is opened as it is, which tells what is wrong.
+bool NamesAFolder(const std::string& name, FileSystem& fileSystem) {
+  try {
+    return fileSystem.KindOf(name) == PathKind::kFolder;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 std::string FileErrorText(const RunError& error) {
   TrapMessage text;
@@ -16,7 +30,17 @@ std::string FileErrorText(const RunError& error) {
 }
 
 void OpenNamedOrFound(const std::optional<std::string>& name, FileSystem& fileSystem, OpenedCatalogue& opened) {
-  if (name) {
+  if (name && NamesAFolder(*name, fileSystem)) {
+    // Searched as zymbles searches a folder it is given; a failure names what was tried last.
+    CataloguePlace place;
+    try {
+      opened.file = OpenCatalogueFile(fileSystem, CatalogueName{*name, PathKind::kFolder}, place);
+      opened.name = place.path;
+    } catch (const RunError&) {
+      opened.name = place.missing ? PathIn(*name, kCatalogueName) : place.path;
+      throw;
+    }
+  } else if (name) {
     opened.name = *name;
     opened.file = fileSystem.OpenLocked(*name);
   } else {
@@ -33,6 +57,10 @@ OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSy
     // A name found in another case that cannot be opened is named, as a dangling link would be.
     if (!name && error.Number() == errors::kFileNotFound && opened.name == kCatalogueName) {
       throw ToolFailure("no " + std::string(kCatalogueName) + " in this folder (looked for it in any case)");
+    }
+    if (name && error.Number() == errors::kFileNotFound && opened.name == PathIn(*name, kCatalogueName) &&
+        NamesAFolder(*name, fileSystem)) {
+      throw ToolFailure("no " + std::string(kCatalogueName) + " in " + *name + " (looked for it in any case)");
     }
     throw FailureOn(opened.name.empty() ? std::string(kCatalogueName) : opened.name, error);
   }

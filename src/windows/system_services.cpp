@@ -128,8 +128,6 @@ SystemStreams::~SystemStreams() {
   RestoreConsoleModes();
 }
 
-std::optional<ScreenSize> DisplaySize() { return ConsoleWindowSize(GetStdHandle(STD_OUTPUT_HANDLE)); }
-
 void WriteToStandardError(std::string_view text) { WriteAllTo(GetStdHandle(STD_ERROR_HANDLE), text); }
 
 void EndAsSignalled(int signalNumber) { EndProcessAsSignalled(signalNumber); }
@@ -139,19 +137,17 @@ bool SystemServices::RestoreTerminal() {
   return true;
 }
 
-bool MenuCanMoveTheCursor() {
+MenuTerminal MenuTerminalKind() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (!IsConsoleHandle(output) || !GetConsoleMode(output, &mode)) return true;
+  if (!IsConsoleHandle(output) || !GetConsoleMode(output, &mode)) return MenuTerminal::kNotATerminal;
   // Set it, read it back, and see it work: some consoles take the mode and ignore it.
   const DWORD wanted = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
   DWORD now = 0;
   const bool read = SetConsoleMode(output, wanted) && GetConsoleMode(output, &now) &&
                     (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && CursorSequencesAreRead(output);
   SetConsoleMode(output, mode);
-  if (read) return true;
-  WriteToStandardError("zymbles: the setup menu needs a console that can move the cursor (virtual-terminal processing)\n");
-  return false;
+  return read ? MenuTerminal::kUsable : MenuTerminal::kNoCursorSequences;
 }
 
 }  // namespace zymbles

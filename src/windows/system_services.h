@@ -5,6 +5,7 @@
 #include <streambuf>
 #include <string_view>
 
+#include "services/menu_terminal.h"
 #include "services/services.h"
 #include "windows/console_events.h"
 #include "windows/console_stream.h"
@@ -52,18 +53,15 @@ class SystemServices {
   Services services{files, console, keyboard, clock};
 };
 
-// The size of the console window that standard output is, or nothing when it is none.
-std::optional<ScreenSize> DisplaySize();
 // Writes a line to standard error, without allocating; a failure is not reported.
 void WriteToStandardError(std::string_view text);
 // Ends the program as a signal would: the console's modes back, exit status 128 + the signal
 // (130 for Ctrl-C), the status a POSIX shell shows for a program a signal ended.
 [[noreturn]] void EndAsSignalled(int signalNumber);
-// Whether the menu may draw: standard output is no console (the sequences go on as text, as
-// on POSIX), or a console that reads the cursor sequences: its virtual-terminal processing
-// can be turned on, reads back as on, and a cursor move to where the cursor is leaves it
-// there (a console that shows the sequence as text moves it on). Else the menu is refused, in
-// one line on standard error, as on a terminal without cursor movement.
-bool MenuCanMoveTheCursor();
+// What standard output is for the menu: no console (a file or a pipe), or a console that
+// reads the cursor sequences: its virtual-terminal processing can be turned on, reads back as
+// on, and a cursor move to where the cursor is leaves it there (a console that shows the
+// sequence as text moves it on).
+MenuTerminal MenuTerminalKind();
 
 }  // namespace zymbles

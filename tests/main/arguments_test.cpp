@@ -26,6 +26,7 @@ TEST(ReadArguments, SortsEachWordIntoSwitchesACatalogueOrARefusal) {
   files.Add("notes/zymble.dat", "");
   files.Add("cat.dat", "");
   files.Add("help", "");
+  files.Add("7", "");
   // Folders named as switches: a word made of switches alone is never looked up.
   files.folders = {"/var", "/S", "/P5", "/SETUP"};
   const struct {
@@ -45,10 +46,29 @@ TEST(ReadArguments, SortsEachWordIntoSwitchesACatalogueOrARefusal) {
       {{"/p%"}, "/P%", "", PathKind::kFolder, ""},
       {{"/s /p"}, "/S /P", "", PathKind::kFolder, ""},
       {{"/s/P/S"}, "/S/P/S", "", PathKind::kFolder, ""},
-      // Words that name nothing and do not look like paths stay in the tail, as they always did.
+      // A longer word that begins as a switch is read for it.
       {{"/setup"}, "/SETUP", "", PathKind::kFolder, ""},
-      {{"HELLO", "/x"}, "HELLO /X", "", PathKind::kFolder, ""},
+      {{"/Pause", "/s"}, "/PAUSE /S", "", PathKind::kFolder, ""},
       {{""}, "", "", PathKind::kFolder, ""},
+      {{"/P", "", "/S"}, "/P /S", "", PathKind::kFolder, ""},
+      // Any other word that names nothing is refused: it would run the catalogue and move it on.
+      {{"emty"}, "", "", PathKind::kFolder, "zymbles: \"emty\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/S", "My Notes"}, "", "", PathKind::kFolder,
+       "zymbles: \"My Notes\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"HELLO", "/x"}, "", "", PathKind::kFolder, "zymbles: \"HELLO\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/x"}, "", "", PathKind::kFolder, "zymbles: unknown switch \"/x\"; see \"zymbles --help\"\n"},
+      {{"/"}, "", "", PathKind::kFolder, "zymbles: unknown switch \"/\"; see \"zymbles --help\"\n"},
+      {{"/S", "/?"}, "", "", PathKind::kFolder, "zymbles: \"/?\" stands alone on the command line; see \"zymbles --help\"\n"},
+      // A digit alone after a bare "/P" was meant for the pause, even where a file has its name.
+      {{"/P", "5"}, "", "", PathKind::kFolder,
+       "zymbles: \"5\": the pause's digit goes right after the switch, as in /P5; see \"zymbles --help\"\n"},
+      {{"/s/p", "0"}, "", "", PathKind::kFolder,
+       "zymbles: \"0\": the pause's digit goes right after the switch, as in /P0; see \"zymbles --help\"\n"},
+      {{"/P", "7"}, "", "", PathKind::kFolder,
+       "zymbles: \"7\": the pause's digit goes right after the switch, as in /P7; see \"zymbles --help\"\n"},
+      {{"/P1", "5"}, "", "", PathKind::kFolder, "zymbles: \"5\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"5"}, "", "", PathKind::kFolder, "zymbles: \"5\" is no switch, file or folder; see \"zymbles --help\"\n"},
+      {{"/P", "55"}, "", "", PathKind::kFolder, "zymbles: \"55\" is no switch, file or folder; see \"zymbles --help\"\n"},
       // A word that names a file or folder is the catalogue, whatever it looks like.
       {{"notes"}, "", "notes", PathKind::kFolder, ""},
       {{"notes/zymble.dat", "/p"}, "/P", "notes/zymble.dat", PathKind::kFile, ""},
@@ -169,6 +189,23 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
        expected::kStateDamaged + expected::ReasonLine("/home/user/zymble.dat", "the saved method is 3, not 0, 1 or 2")},
       {"too short", "zymble.dat", sound.substr(0, 2 * kRecordLength), true, {"/P"},
        expected::kStateDamaged + expected::ReasonLine("/home/user/zymble.dat", expected::kNoEntry)},
+      // A text source is told so, with the build that makes a catalogue of it.
+      {"a text source", "zymbles.txt", "# The example\nMorning-\tA new day.\nCaf\xC3\xA9-\tCoffee.\n", true, {"zymbles.txt"},
+       "zymbles: /home/user/zymbles.txt is a text source, not a catalogue; make a catalogue of it in this folder with:"
+       " zymbledat build /home/user/zymbles.txt -o zymble.dat\n"},
+      {"a text source with a BOM, CRLF and a blank in its name", "my notes.txt",
+       "\xEF\xBB\xBFOne\tFirst\r\n" + std::string(200, 'x') + "\tLong\r\n", true, {"/P", "my notes.txt"},
+       "zymbles: /home/user/my notes.txt is a text source, not a catalogue; make a catalogue of it in this folder with:"
+       " zymbledat build \"/home/user/my notes.txt\" -o zymble.dat\n"},
+      // Text without a TAB, or only in comments, or text among binary bytes, is no source.
+      {"text without a TAB", "notes.txt", "just some words\nand more\n", true, {"notes.txt"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.txt", expected::kNoEntry)},
+      {"a TAB in a comment only", "notes.txt", "# a\tb\nwords\n", true, {"notes.txt"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.txt", expected::kNoEntry)},
+      {"a control byte", "notes.bin", "One\tFirst\n\x01\n", true, {"notes.bin"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.bin", expected::kNoEntry)},
+      {"a byte that is no UTF-8", "notes.bin", "One\tFirst\n\x9F\n", true, {"notes.bin"},
+       expected::kStateDamaged + expected::ReasonLine("/home/user/notes.bin", expected::kNoEntry)},
   };
   for (const auto& c : cases) {
     NamedRun run;
@@ -183,6 +220,18 @@ TEST(MainWithACatalogueNamed, FailuresNameTheFileOrTheFolderAfterTheFixedMessage
   }
 }
 
+TEST(MainWithACatalogueNamed, ATextSourceTooLongToNameTwiceGetsTheCommandWithoutACutName) {
+  NamedRun run;
+  const std::string name = std::string(400, 'n') + ".txt";
+  run.files.Add(name, "One\tFirst\n");
+  EXPECT_EQ(run.Main({name.c_str()}), RunOutcome::Exited(1));
+  const std::string& told = run.screen.messages;
+  EXPECT_EQ(told.rfind("zymbles: ...", 0), 0u) << told;
+  EXPECT_NE(told.find(std::string(100, 'n') + ".txt is a text source, not a catalogue"), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("with: zymbledat build SOURCE -o zymble.dat\n")) << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
 TEST(MainWithACatalogueNamed, ACurrentFolderThatCannotBeToldLeavesTheNamesAsGivenAndTheFailureAsItWas) {
   NamedRun run;
   run.files.folders.insert("notes");
@@ -195,7 +244,8 @@ TEST(MainWithACatalogueNamed, ACurrentFolderThatCannotBeToldLeavesTheNamesAsGive
 
 TEST(MainWithACatalogueNamed, ARefusedCommandLineEndsWithStatusTwoAndOpensNothing) {
   for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
-           {"-x"}, {"--hlep"}, {"-v"}, {"/S", "/var/pics"}, {"/P", "../cats/zymble.dat"}, {"zymble.dat", "."}}) {
+           {"-x"}, {"--hlep"}, {"-v"}, {"/S", "/var/pics"}, {"/P", "../cats/zymble.dat"}, {"zymble.dat", "."},
+           {"emty"}, {"help"}, {"My Notes"}, {"/P", "5"}, {"/?", "/S"}}) {
     NamedRun run;
     const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(2));
     const auto file = run.files.Add("zymble.dat", image);

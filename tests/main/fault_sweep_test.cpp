@@ -187,8 +187,11 @@ void SweepProgram(const ProgramCase& c) {
           << where << ": the catalogue is neither the old one nor the new one:\n"
           << run.catalogue.substr(0, kRecordLength);
       if (SameEnd(run, clean)) continue;
-      EXPECT_EQ(run.outcome, RunOutcome::Exited(1)) << where;
-      EXPECT_EQ(run.messages, ExpectedMessage(plan, c.name)) << where;
+      // The menu's terminal failing a write with an I/O error is gone: the run ends as by its
+      // hang-up, with nothing told on a terminal no one sees.
+      const bool hungUp = std::string_view(c.tail) == "/S" && plan.failed == Operation::kFlush && plan.errorNumber == 57;
+      EXPECT_EQ(run.outcome, hungUp ? RunOutcome::Signalled(1) : RunOutcome::Exited(1)) << where;
+      EXPECT_EQ(run.messages, hungUp ? "" : ExpectedMessage(plan, c.name)) << where;
       // A fault before the save, or in it, leaves the saved state as it was: a display
       // that could not be written, a torn header.
       if (!WrittenBeforeTheFault(plan)) {

@@ -184,6 +184,7 @@ TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
   for (const auto& c : cases) {
     ReadOnlySetup setup;
     Launch launch{c.arguments, c.input};
+    if (!c.arguments.empty()) launch.output = Output::kTerminal;  // the menu draws only on a terminal
     launch.readOnly = true;
     launch.program = setup.program;
     const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
@@ -299,6 +300,7 @@ TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
     folder.Write("zymble.dat", Image());
     // The keys change the state; the signal must leave the file as "5" does.
     Launch launch{{"/S"}, "zz3"};
+    launch.output = Output::kTerminal;
     launch.keepInputOpen = true;
     Child child = Start(folder.Path(), launch);
     Outcome outcome;
@@ -320,6 +322,7 @@ TEST(Faults, SignalsEndTheWaitingMenuWithoutWriting) {
 Child OpenMenu(const TempFolder& folder, const std::string& keys, const std::string& shown, Outcome& outcome,
                Clock::time_point deadline) {
   Launch launch{{"/S"}, keys};
+  launch.output = Output::kTerminal;
   launch.keepInputOpen = true;
   Child menu = Start(folder.Path(), launch);
   EXPECT_TRUE(Collect(menu, outcome, shown, deadline)) << outcome.out;

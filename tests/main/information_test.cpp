@@ -26,7 +26,7 @@ using testing::TempFolder;
 
 const std::string kUsage =
     "usage: zymbles [/S] [/P[d]] [CATALOGUE | FOLDER]\n"
-    "       zymbles -h | --help | -V | --version\n"
+    "       zymbles -h | --help | /? | -V | --version\n"
     "\n"
     "Shows the current entry of the catalogue zymble.dat in the current folder\n"
     "(its name in any case, such as ZYMBLE.DAT) and moves on to the next entry\n"
@@ -37,16 +37,18 @@ const std::string kUsage =
     "        entries, 4 saves, 5 leaves without saving\n"
     "  /P    keep the output for 2 seconds or until a key is pressed\n"
     "  /Pd   the same, up to d + 1 seconds (d is a digit)\n"
-    "  -h, --help       show this text\n"
+    "  -h, --help, /?   show this text\n"
     "  -V, --version    show the version\n"
     "\n"
-    "The switches may be written in either case and given together (/s/p5).\n"
-    "A word made of /S, /P and /Pd alone is switches; any other word that\n"
-    "names a file or folder is the catalogue or its folder. A word that names\n"
-    "nothing is refused as a path when it holds a \"/\" after its first\n"
-    "character, a \"\\\" or a \".\", or begins with \"~\" (/var/pics, ../x);\n"
-    "else it is read for the switches as before (/SETUP is /S). Other words\n"
-    "beginning with \"-\" are refused. A refused command line ends with status 2.\n"
+    "The switches may be written in either case and given together (/s/p5);\n"
+    "the digit of /Pd comes right after the P (/P5, not /P 5). A word made\n"
+    "of /S, /P and /Pd alone is switches; any other word that names a file\n"
+    "or folder is the catalogue or its folder. A word that names nothing is\n"
+    "refused as a path when it holds a \"/\" after its first character, a\n"
+    "\"\\\" or a \".\", or begins with \"~\" (/var/pics, ../x); a longer word\n"
+    "that begins with /S or /P is read for that switch (/SETUP is /S); any\n"
+    "other word is refused, as is a word beginning with \"-\". A refused\n"
+    "command line ends with status 2 and reads nothing.\n"
     "Make a catalogue with zymbledat(1); see zymbles(1) for the rest.\n";
 
 TEST(ZymblesInformation, HelpAndVersionAloneAnswerAndLeaveTheCatalogueAsItWas) {

@@ -49,6 +49,8 @@ Result RunFailingFrom(long failAt, const std::string& program, const std::vector
   for (const auto& [name, bytes] : before) folder.Write(name, bytes);
   Launch launch{arguments, input};
   launch.program = program;
+  // The menu draws only on a terminal.
+  if (arguments == std::vector<std::string>{"/S"}) launch.output = testing::Output::kTerminal;
   launch.environment = {"LD_PRELOAD=" ZYMBLES_FAILING_MALLOC, "ZYMBLES_FAIL_MALLOC_REACHED=" + marks.File("reached")};
   if (failAt != 0) launch.environment.push_back("ZYMBLES_FAIL_MALLOC_AT=" + std::to_string(failAt));
   Result result;

@@ -128,7 +128,7 @@ TEST(OutOfMemory, EveryFailedAllocationOfARunEndsWithTheMemoryMessage) {
       {"normal run", kIncrementing, {"zymbles"}, "", "00 4 0"},
       {"normal run with a pause", kDecrementing, {"zymbles", "/p0"}, "", "00 2 1"},
       {"normal run, random", kRandom, {"zymbles"}, "", "00 9 2"},
-      {"menu, saved", kIncrementing, {"zymbles", "x", "/s"}, "zz2a4", "00 4 1"},
+      {"menu, saved", kIncrementing, {"zymbles", "/setup", "/s"}, "zz2a4", "00 4 1"},
       {"menu, abandoned", kIncrementing, {"zymbles", "/S"}, "z5", "00 3 0"},
   };
   for (const auto& c : cases) {

@@ -82,9 +82,9 @@ struct StreamCase {
 };
 
 const StreamCase kStreamCases[] = {
-    {"menu, input a folder", {"/S"}, Output::kPipe, "< .", false, "00 1 0", true,
+    {"menu, input a folder", {"/S"}, Output::kTerminal, "< .", false, "00 1 0", true,
      "zymbles: cannot read standard input: " + SystemReason(EISDIR) + "\n"},
-    {"menu, input closed", {"/S"}, Output::kPipe, "", true, "00 1 0", true,
+    {"menu, input closed", {"/S"}, Output::kTerminal, "", true, "00 1 0", true,
      "zymbles: cannot read standard input: " + SystemReason(EBADF) + "\n"},
     // The entry was shown, so the position moved on before the pause.
     {"pause, input a folder", {"/P5"}, Output::kPipe, "< .", false, "00 2 0", false,
@@ -93,8 +93,9 @@ const StreamCase kStreamCases[] = {
      "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
     {"output a hung-up terminal", {}, Output::kPipe, ">&TERMINAL", false, "00 1 0", false,
      "zymbles: cannot write to standard output: " + SystemReason(EIO) + "\n"},
+    // A terminal that has hung up is no terminal to draw on: refused before anything is drawn.
     {"menu, output a hung-up terminal", {"/S"}, Output::kPipe, ">&TERMINAL", false, "00 1 0", false,
-     "zymbles: cannot write to standard output: " + SystemReason(EIO) + "\n"},
+     "zymbles: the setup menu needs a terminal; standard output is a file or a pipe\n"},
     // A reader that went away, with SIGPIPE ignored: no word, as the signal would have it.
     {"reader gone, SIGPIPE ignored", {}, Output::kBrokenPipe, "", false, "00 1 0", false, ""},
 };
@@ -145,8 +146,10 @@ TEST(StreamFaults, ATerminalThatCannotBeGivenBackIsToldWithTheRemedy) {
   folder.Write("zymble.dat", Image());
   PseudoTerminal pty;
   ASSERT_GE(pty.terminal, 0);
-  // The keys come from the terminal, the screen goes to the pipe.
-  Child child = Start(folder.Path(), Through("exec \"$0\" <&" + pty.Number(), {"/S"}));
+  // The keys come from this terminal, the screen goes to another.
+  Launch launch = Through("exec \"$0\" <&" + pty.Number(), {"/S"});
+  launch.output = Output::kTerminal;
+  Child child = Start(folder.Path(), launch);
   Outcome outcome;
   const auto deadline = Clock::now() + kDeadline;
   ASSERT_TRUE(Collect(child, outcome, kMenuShown, deadline)) << outcome.out << outcome.err;
@@ -180,6 +183,7 @@ TEST(StreamFaults, AScriptStopsWhenCtrlCEndsTheMenu) {
   launch.arguments = {"-c", "exec setsid bash -c '\"$0\" /S; echo carried on' \"$0\"", ZYMBLES_BIN};
   launch.input = "z";
   launch.keepInputOpen = true;
+  launch.output = Output::kTerminal;
   Child child = Start(folder.Path(), launch);
   Outcome outcome;
   const auto deadline = Clock::now() + kDeadline;

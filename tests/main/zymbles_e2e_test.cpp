@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +26,14 @@ using testing::SystemReason;
 using testing::TempFolder;
 
 const std::string kBlanks15(15, ' ');
+
+// The menu draws only on a terminal: its runs get one for standard output.
+testing::Outcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string>& arguments,
+                               const std::string& input) {
+  testing::Launch launch{arguments, input};
+  launch.output = testing::Output::kTerminal;
+  return testing::Run(folder.Path(), launch);
+}
 
 std::string EntryOutput(const std::string& stem, const std::string& description) {
   return "\n<-= " + stem + "ZYMBLE =->" + kBlanks15 + "\n" + FixedField(description, kTextLength) + "\n";
@@ -135,9 +144,9 @@ TEST(ZymblesRun, PauseWaitsItsTimeOrEndsOnAKey) {
   } cases[] = {{"/p0", "", 0.9, 1.8}, {"/P9", "x", 0.0, 0.8}, {"/s /P", "5x", 0.0, 0.8}, {"/s/p0", "5", 0.9, 1.8}};
   for (const auto& c : cases) {
     const auto start = Clock::now();
-    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {c.tail}, c.input);
+    const auto result = RunOnTerminal(folder, {c.tail}, c.input);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_EQ(result.status, 0) << c.tail;
+    EXPECT_EQ(result.Status(), 0) << c.tail << ": " << result.err;
     EXPECT_GE(seconds, c.atLeast) << c.tail;
     EXPECT_LE(seconds, c.atMost) << c.tail;
   }
@@ -203,11 +212,54 @@ TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
   EXPECT_EQ(missing.err, expected::kNoAccess + expected::NoCatalogueIn(std::filesystem::canonical(folder.File("empty")).string()));
   // Switch words keep their meaning: the menu opens on "/S" and on "/SETUP".
   for (const std::string word : {"/S", "/SETUP", "/s/p"}) {
-    const auto menu = RunProgram(ZYMBLES_BIN, folder.Path(), {word}, "5");
-    EXPECT_EQ(menu.status, 0) << word;
+    const auto menu = RunOnTerminal(folder, {word}, "5");
+    EXPECT_EQ(menu.Status(), 0) << word << ": " << menu.err;
     EXPECT_NE(menu.out.find("Setup Menu"), std::string::npos) << word;
   }
   EXPECT_EQ(folder.Read("zymble.dat"), image);
+}
+
+TEST(ZymblesCommandLine, AWordThatIsNoSwitchAndNamesNothingIsRefusedAndMovesNothing) {
+  TempFolder folder;
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));
+  folder.Write("zymble.dat", image);
+  const struct {
+    std::vector<std::string> words;
+    std::string named;  // in the one line told
+  } cases[] = {{{"emty"}, "\"emty\""}, {{"help"}, "\"help\""}, {{"My Notes"}, "\"My Notes\""},
+               {{"/P", "5"}, "/P5"}, {{"/X"}, "\"/X\""}, {{"/S", "/?"}, "\"/?\""}};
+  for (const auto& c : cases) {
+    const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), c.words, "5");
+    EXPECT_EQ(result.status, 2) << c.words[0];
+    EXPECT_EQ(result.out, "") << c.words[0];
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_EQ(folder.Read("zymble.dat"), image) << c.words[0];
+  }
+  const auto help = RunProgram(ZYMBLES_BIN, folder.Path(), {"/?"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: zymbles", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(folder.Read("zymble.dat"), image);
+}
+
+TEST(ZymblesMenu, OutputThatIsNoTerminalIsRefusedAtOnceWithoutDrawingOrWaiting) {
+  TempFolder folder;
+  const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));
+  folder.Write("zymble.dat", image);
+  for (const testing::Output output : {testing::Output::kPipe, testing::Output::kFull}) {
+    testing::Launch launch{{"/S"}, "z4"};
+    launch.output = output;
+    launch.keepInputOpen = true;  // a menu that waited for keys would wait out the deadline
+    const auto start = std::chrono::steady_clock::now();
+    const testing::Outcome outcome = testing::Run(folder.Path(), launch);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_EQ(outcome.Status(), 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "zymbles: the setup menu needs a terminal; standard output is a file or a pipe\n");
+    EXPECT_EQ(folder.Read("zymble.dat"), image);
+  }
 }
 
 TEST(ZymblesRun, RandomMethodStoresAnEntryOfTheCatalogue) {

@@ -11,12 +11,16 @@ run. Exit status 0 when all cases agree, 1 when one does not, 77 when the other 
 """
 
 import argparse
+import fcntl
 import os
+import pty
 import select
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import termios
 import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -177,12 +181,10 @@ def case_normal_runs(c, quick):
 
 
 def case_menu(c, quick):
-    cases = [("saving", b"Z2zz4"), ("aborting", b"3a5"), ("input ending", b"zz")]
-    if not quick:
-        cases += [("method random, saving", b"31A4"), ("keys beyond the menu", b"\x1b[A9x\x004")]
-    for what, keys in cases:
-        c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
-        c.both("piped menu, " + what, "zymbles", ["/S"], stdin=keys)
+    # The menu draws only on a terminal: with its screen piped it is refused alike, at once.
+    c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
+    native = c.both("piped menu, refused", "zymbles", ["/S"], stdin=b"z4")
+    c.check("piped menu: status 1 and one line", native[0] == 1 and native[2].count(b"\n") == 1, repr(native))
 
 
 def case_errors(c, quick):
@@ -228,18 +230,44 @@ def case_tool(c, quick):
         c.both("zymbledat --help", "zymbledat", ["--help"])
 
 
-def read_until(process, marker, deadline):
-    """Reads the process's standard output until marker has appeared in it; returns what was read."""
-    seen = b""
-    while marker not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
-            raise subprocess.TimeoutExpired(process.args, DEADLINE, output=seen)
-        chunk = os.read(process.stdout.fileno(), 4096)
-        if not chunk:
-            break
-        seen += chunk
-    return seen
+class MenuOnTerminal:
+    """zymbles /S with a pseudo-terminal of 80 x 25 for its keys and its screen, as the menu
+    needs; the cursor-position question a Windows console asks is answered as a terminal would."""
+
+    def __init__(self, command, folder):
+        self.master, terminal = pty.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = environment()
+        env["TERM"] = "xterm"
+        self.process = subprocess.Popen(command, cwd=folder, stdin=terminal, stdout=terminal, stderr=subprocess.PIPE,
+                                        env=env, start_new_session=True)
+        os.close(terminal)
+        self.seen = b""
+        self.answered = 0
+
+    def read_until(self, marker, deadline):
+        """Reads the screen until marker has appeared on it; False when it never did."""
+        while marker not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.master], [], [], left)[0]:
+                return False
+            try:
+                chunk = os.read(self.master, 4096)
+            except OSError:  # every end of the terminal closed
+                return False
+            if not chunk:
+                return False
+            self.seen += chunk
+            while self.seen.count(b"\x1b[6n") > self.answered:
+                os.write(self.master, b"\x1b[1;1R")
+                self.answered += 1
+        return True
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        os.close(self.master)
 
 
 def case_replaced_while_open(c, quick):
@@ -258,23 +286,29 @@ def case_replaced_while_open(c, quick):
         with open(os.path.join(folder, "zymbles.txt"), "wb") as f:
             f.write(source)
         command = lambda program, arguments: c.builds.command(which, program, arguments)
-        menu = subprocess.Popen(command("zymbles", ["/S"]), cwd=folder, stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment())
+        menu = MenuOnTerminal(command("zymbles", ["/S"]), folder)
         try:
             # The menu's last line of its first screen: the catalogue has been read.
-            shown = read_until(menu, b"which is:", time.monotonic() + DEADLINE)
+            deadline = time.monotonic() + DEADLINE
+            if not menu.read_until(b"which is:", deadline):
+                c.check("menu, build and run in turn: %s" % which, False, "no menu: %r" % menu.seen[-200:])
+                return
             build = run(command("zymbledat", ["build", "zymbles.txt"]), folder)
             beside = run(command("zymbles", []), folder)
-            menu_out = menu.communicate(b"5", timeout=DEADLINE)
+            os.write(menu.master, b"5")
+            aborted = menu.read_until(b"Aborted.", deadline)
+            status = menu.process.wait(timeout=DEADLINE)
         except subprocess.TimeoutExpired as timeout:
-            menu.kill()
-            menu.communicate()
             c.check("menu, build and run in turn: %s" % which, False, "past the deadline: %s" % timeout)
             return
-        results[which] = (menu.returncode, lf(shown + menu_out[0]), build[0], build[2], beside[0], lf(beside[1]),
+        finally:
+            menu.close()
+        # A Windows console redraws the screen its own way: the screens are compared in the
+        # terminal tests, here only what the menu and the runs beside it did.
+        results[which] = (status, aborted, menu.process.stderr.read(), build[0], build[2], beside[0], lf(beside[1]),
                           beside[2], folder_bytes(folder))
     c.check("menu, build and run in turn: the same outcome", results["native"] == results["other"],
-            "native %r\nother  %r" % (results["native"][:7], results["other"][:7]))
+            "native %r\nother  %r" % (results["native"][:8], results["other"][:8]))
 
 
 CASES = [("normal", case_normal_runs), ("menu", case_menu), ("errors", case_errors), ("tool", case_tool),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -85,6 +87,40 @@ TEST(PosixConsole, ATerminalGetsTheLocalesCharacterSetAndAPipeUtf8) {
       unsetenv(names[i]);
     }
   }
+}
+
+// glibc's en_US is Latin-1 and its name gives no code set: the console asks the C library.
+// The locale is made here with localedef (about a third of a second) and found by LOCPATH.
+TEST(PosixConsole, ALocaleWhoseNameGivesNoCodeSetGetsTheSetTheLibraryReports) {
+  char folder[] = "/tmp/zymbles-locale-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string made = std::string(folder) + "/en_US";
+  const std::string command = "localedef -i en_US -f ISO-8859-1 '" + made + "' > /dev/null 2>&1";
+  const bool available = std::system(command.c_str()) == 0;
+  const char* savedPath = getenv("LOCPATH");
+  const std::optional<std::string> oldPath = savedPath ? std::optional<std::string>(savedPath) : std::nullopt;
+  const char* savedLang = getenv("LANG");
+  const std::optional<std::string> oldLang = savedLang ? std::optional<std::string>(savedLang) : std::nullopt;
+  if (available) {
+    setenv("LOCPATH", folder, 1);
+    EXPECT_EQ(Written("en_US", true), "Caf\xe9 ???\n");
+  }
+  // A locale the library does not have stays ASCII.
+  setenv("LOCPATH", (std::string(folder) + "/none").c_str(), 1);
+  EXPECT_EQ(Written("en_US", true), "Caf? ???\n");
+  std::setlocale(LC_CTYPE, "C");
+  if (oldPath) {
+    setenv("LOCPATH", oldPath->c_str(), 1);
+  } else {
+    unsetenv("LOCPATH");
+  }
+  if (oldLang) {
+    setenv("LANG", oldLang->c_str(), 1);
+  } else {
+    unsetenv("LANG");
+  }
+  std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+  if (!available) GTEST_SKIP() << "localedef could not make a Latin-1 en_US: only the locale not found was tried";
 }
 
 }  // namespace

@@ -322,7 +322,12 @@ TEST(SetupMenu, TooSmallATerminalShowsOneCentredLineAndTakesOnlyFive) {
       {"<60x18>12z4^L5z", 18, 9, "   The setup menu needs 80 x 24; this terminal is 60 x 18"},
       {"<79x30>12z4~5z", 25, 15, "            The setup menu needs 80 x 24; this terminal is 79 x 30"},
       {"{80x23}z5z", 23, 12, "             The setup menu needs 80 x 24; this terminal is 80 x 23"},
-      {"<40x5>a5z", 5, 3, "The setup menu needs 80 x 24; this termi"},  // cut to the width: it never wraps
+      {"<54x9>a5z", 9, 5, "The setup menu needs 80 x 24; this terminal is 54 x 9"},
+      // Narrower, the short form keeps both sizes down to 40 columns; below, it is cut: it never wraps.
+      {"<52x9>a5z", 9, 5, "          Menu needs 80 x 24, have 52 x 9"},
+      {"<40x5>a5z", 5, 3, "    Menu needs 80 x 24, have 40 x 5"},
+      {"<40x10>a5z", 10, 5, "    Menu needs 80 x 24, have 40 x 10"},
+      {"<30x5>a5z", 5, 3, "Menu needs 80 x 24, have 30 x"},
   };
   for (const auto& c : cases) {
     const MenuOnTerminal menu({80, 25}, c.script);

@@ -92,6 +92,50 @@ TEST(TerminalCharset, LcAllThenLcCtypeThenLangDecideAndAnEmptyOneIsPassedOver) {
   }
 }
 
+// The C library's answer for the fake, and how often it was asked.
+const char* libraryAnswer = nullptr;
+int libraryAsked = 0;
+const char* FakeLibrary() {
+  ++libraryAsked;
+  return libraryAnswer;
+}
+
+TEST(TerminalCharset, TheLibraryIsAskedOnlyWhenTheNameGivesNoCodeSet) {
+  const Environment environment;
+  const struct {
+    const char* lang;
+    const char* answer;  // the library's code set for it
+    bool asked;
+    TerminalCharset charset;
+  } cases[] = {
+      {"en_US", "ISO-8859-1", true, TerminalCharset::kLatin1},
+      {"de_DE@euro", "ISO-8859-15", true, TerminalCharset::kLatin9},
+      {"en_US", "ANSI_X3.4-1968", true, TerminalCharset::kAscii},  // the locale is not installed
+      {"en_US", nullptr, true, TerminalCharset::kAscii},
+      {"de_DE", "UTF-8", true, TerminalCharset::kUtf8},
+      // A name that gives its set costs no locale loading.
+      {"en_US.UTF-8", "ISO-8859-1", false, TerminalCharset::kUtf8},
+      {"fr_FR.ISO-8859-1", "UTF-8", false, TerminalCharset::kLatin1},
+      {"UTF-8", "ISO-8859-1", false, TerminalCharset::kUtf8},
+      {"C", "UTF-8", false, TerminalCharset::kAscii},
+      {"POSIX", "UTF-8", false, TerminalCharset::kAscii},
+      {nullptr, "UTF-8", false, TerminalCharset::kAscii},
+  };
+  Environment::Set("LC_ALL", nullptr);
+  Environment::Set("LC_CTYPE", nullptr);
+  for (const auto& c : cases) {
+    Environment::Set("LANG", c.lang);
+    libraryAnswer = c.answer;
+    libraryAsked = 0;
+    EXPECT_EQ(LocaleCharset(FakeLibrary), c.charset) << (c.lang ? c.lang : "-");
+    EXPECT_EQ(libraryAsked, c.asked ? 1 : 0) << (c.lang ? c.lang : "-");
+    // Without a way to ask, such a name stays ASCII.
+    if (c.asked) {
+      EXPECT_EQ(LocaleCharset(), TerminalCharset::kAscii) << c.lang;
+    }
+  }
+}
+
 TEST(TerminalCharset, EachCharacterBecomesOneByteOrAQuestionMark) {
   // An entry as the screen prints it: é, box drawing, a pound sign, a pictograph of code 1.
   const std::string entry = "\x1b[22;1H" + Cp437ToUtf8("Caf\x82 \xc9\xcd\xbb \x9c\x01 \xe1") + "\n";

@@ -5,8 +5,10 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +69,17 @@ bool HasFullDevice() { return access(kFullDevice, W_OK) == 0; }
 Child Start(const std::string& folder, const Launch& launch) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  std::string terminalName;
+  if (launch.output == Output::kTerminal) {
+    // The terminal's master end takes the place of the output pipe's reading end.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
+      throw std::runtime_error("posix_openpt");
+    }
+    terminalName = ptsname(master);
+    close(out[0]);
+    out[0] = master;
+  }
   const Nobody nobody;
 #ifdef ZYMBLES_COVERAGE
   const std::string countersAside = launch.readOnly ? CountersAside() : "";
@@ -84,6 +97,17 @@ Child Start(const std::string& folder, const Launch& launch) {
       if (full != 1) close(full);
     }
     if (launch.output == Output::kClosed) close(1);
+    if (launch.output == Output::kTerminal) {
+      const int terminal = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+      termios mode{};
+      if (terminal < 0 || tcgetattr(terminal, &mode) != 0) _exit(126);
+      cfmakeraw(&mode);
+      const winsize size{25, 80, 0, 0};
+      if (tcsetattr(terminal, TCSANOW, &mode) != 0 || ioctl(terminal, TIOCSWINSZ, &size) != 0) _exit(126);
+      dup2(terminal, 1);
+      if (terminal > 2) close(terminal);
+      setenv("TERM", "xterm", 1);
+    }
     if (launch.output == Output::kBrokenPipe) {
       int broken[2];
       if (pipe(broken) != 0) _exit(126);

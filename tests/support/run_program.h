@@ -15,7 +15,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(20);
 
 // kFull: the device whose every write fails with ENOSPC, where the system has one (HasFullDevice).
-enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
+// kTerminal: a pseudo-terminal of 80 x 25 in raw mode (bytes pass as written), read as the
+// pipe is; the program finds TERM=xterm unless the launch's environment says otherwise.
+enum class Output { kPipe, kClosed, kFull, kBrokenPipe, kTerminal };
 
 // Whether /dev/full is here to be written: Linux and FreeBSD have it, macOS does not.
 bool HasFullDevice();

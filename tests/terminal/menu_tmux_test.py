@@ -107,6 +107,8 @@ def menu_rows(entry, method, entries, closing="", shown=shown_in_utf8):
 def size_request_rows(columns, rows):
     """A terminal too small for the menu: one line in its middle, naming both sizes."""
     line = "The setup menu needs 80 x 24; this terminal is %d x %d" % (columns, rows)
+    if len(line) > columns:
+        line = "Menu needs 80 x 24, have %d x %d" % (columns, rows)
     screen = [""] * rows
     screen[(rows + 1) // 2 - 1] = (" " * max(0, (columns - len(line)) // 2) + line)[:columns].rstrip()
     return screen
@@ -451,20 +453,80 @@ class TerminalKeys(TerminalCase):
 
 
 class SmallTerminal(TerminalCase):
-    def test_menu_refuses_a_terminal_below_80_by_24(self):
-        for columns, rows in [(60, 20), (79, 25), (80, 23)]:
-            with self.subTest(size="%dx%d" % (columns, rows)):
+    def test_a_terminal_too_small_at_start_gets_the_request_and_waits(self):
+        # 5 leaves; Ctrl-C ends it by the signal; a resize that fits draws the menu.
+        for columns, rows, leave in [(60, 20, "5"), (40, 12, "C-c"), (79, 25, "grow"), (80, 23, "5")]:
+            with self.subTest(size="%dx%d" % (columns, rows), leave=leave):
                 t = self.start(columns, rows)
                 t.type_line('echo before; "$Z" /S; finish $?')
-                status, above = t.wait_for_end()
-                self.assertEqual(status, 1)
-                joined = "\n".join(t.screen(joined=True))
-                self.assertIn("zymbles: the setup menu needs a terminal of at least 80 x 24 (this one is %d x %d)"
-                              % (columns, rows), joined)
-                self.assertIn("before", above, "nothing was cleared")
-                self.assertNotIn("Setup Menu", joined)
-                self.assert_file_unchanged()
+                t.wait_for(lambda lines: lines == size_request_rows(columns, rows), "the request for a larger terminal")
+                t.literal("z2")  # typed blind: not taken
+                if leave == "grow":
+                    t.resize(80, 25)
+                    t.wait_for(lambda lines: lines == menu_rows(1, 0, self.entries), "the menu, once it fits")
+                    t.literal("z4")
+                    status, above = t.wait_for_end()
+                    self.assertEqual(status, 0)
+                    self.assert_saved(2, 0)
+                elif leave == "C-c":
+                    t.keys("C-c")
+                    # The shell drops the rest of the command line, as after any program Ctrl-C ends.
+                    t.wait_for(lambda lines: "Aborted." in lines and "$" in lines[lines.index("Aborted.") + 1:],
+                               "the prompt after the program")
+                    t.type_line("finish $?")
+                    status, above = t.wait_for_end()
+                    self.assertEqual(status, 130)
+                    self.assertIn("Aborted.", above)
+                    self.assert_file_unchanged()
+                else:
+                    t.literal(leave)
+                    status, above = t.wait_for_end()
+                    self.assertEqual(status, 0)
+                    self.assertIn("Aborted.", above)
+                    self.assert_file_unchanged()
+                self.assert_terminal_given_back()
                 self.doCleanups()
+
+
+# Starts the menu in a child and outlives the terminal: it ignores the hang-up itself (the
+# child keeps the default) and writes how the child ended into a file.
+OUTLIVING_PARENT = r"""
+import os, signal, sys
+child = os.fork()
+if child == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "/S"])
+signal.signal(signal.SIGHUP, signal.SIG_IGN)
+_, status = os.waitpid(child, 0)
+if os.WIFSIGNALED(status):
+    result = "signal %d" % os.WTERMSIG(status)
+else:
+    result = "exit %d" % os.WEXITSTATUS(status)
+with open("ended.tmp", "w") as f:
+    f.write(result)
+os.rename("ended.tmp", "ended")
+"""
+
+
+class ClosedTerminal(TerminalCase):
+    def test_a_killed_session_ends_the_menu_by_sighup_as_its_parent_sees(self):
+        t = self.start()
+        parent = os.path.join(self.folder, "parent.py")
+        with open(parent, "w") as f:
+            f.write(OUTLIVING_PARENT)
+        t.type_line('%s %s "$Z"' % (sys.executable, parent))
+        t.wait_for_screen(menu_rows(1, 0, self.entries), "the first screen")
+        t.literal("z2")
+        t.wait_for_screen(menu_rows(2, 1, self.entries), "entry 2, method 2")
+        t.close()
+        ended = os.path.join(self.folder, "ended")
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while not os.path.exists(ended):
+            if time.monotonic() > deadline:
+                raise AssertionError("the parent never saw the menu end")
+            time.sleep(POLL_SECONDS)
+        with open(ended) as f:
+            self.assertEqual(f.read(), "signal %d" % signal.SIGHUP, "a hang-up, not a failure (exit 1)")
+        self.assert_file_unchanged()
 
 
 class Resizes(TerminalCase):

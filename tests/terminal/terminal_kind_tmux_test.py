@@ -51,20 +51,24 @@ class TerminalThatCannotMoveTheCursor(TerminalCase):
                 self.assert_file_unchanged()
                 self.doCleanups()
 
-    def test_output_that_is_no_terminal_and_the_normal_run_do_not_ask(self):
+    def test_output_to_a_file_is_refused_at_once_and_the_normal_run_does_not_ask(self):
+        # Keys from the terminal, the screen into a file: refused before anything is drawn or
+        # waited for (no key is typed here), with the line on the terminal and nothing in the file.
         t = self.start()
-        t.type_line('printf z4 | TERM=dumb "$Z" /S > menu.txt; finish $?')
-        status, _ = t.wait_for_end()
-        self.assertEqual(status, 0)
+        t.type_line('"$Z" /S > menu.txt; finish $?')
+        status, above = t.wait_for_end()
+        self.assertEqual(status, 1)
+        self.assertEqual(above[-1], "zymbles: the setup menu needs a terminal; standard output is a file or a pipe")
         with open(os.path.join(self.folder, "menu.txt"), "rb") as f:
-            self.assertIn(b"Changes have been saved.", f.read())
-        self.assert_saved(2, 0)
+            self.assertEqual(f.read(), b"")
+        self.assert_file_unchanged()
+        self.assert_terminal_given_back()
         t.type_line("clear")
         t.wait_for(lambda lines: lines[0] == "$", "a cleared pane")
         t.type_line('TERM=dumb "$Z"; finish $?')
         status, above = t.wait_for_end()
         self.assertEqual(status, 0)
-        self.assertIn("<-= CaféZYMBLE =->", above)
+        self.assertIn("<-= Stem1ZYMBLE =->", above, "the first entry: the refused menu saved nothing")
 
 
 def main():

@@ -627,11 +627,11 @@ TEST(ZymbledatFiles, EachKindOfFileErrorReadsAlikeInEveryCommand) {
       {{"state", "missing.txt", "--entry=1"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
       {{"check", "missing.txt"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
       {{"build", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
-      {{"list", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
-      {{"state", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
-      {{"check", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
+      // A folder named as the catalogue is searched for it, as zymbles searches it.
+      {{"list", "folder"}, "zymbledat: no zymble.dat in folder (looked for it in any case)\n"},
+      {{"state", "folder"}, "zymbledat: no zymble.dat in folder (looked for it in any case)\n"},
+      {{"check", "folder"}, "zymbledat: no zymble.dat in folder (looked for it in any case)\n"},
       // A build's target also says that the old catalogue, if any, is untouched.
-      {{"build", "-o", "folder", "src.txt"}, "zymbledat: folder: " + SystemReason(EISDIR) + "; nothing written\n"},
       {{"build", "-o", "missing/new.dat", "src.txt"},
        "zymbledat: missing/new.dat: " + SystemReason(ENOENT) + "; nothing written\n"},
   };
@@ -644,6 +644,76 @@ TEST(ZymbledatFiles, EachKindOfFileErrorReadsAlikeInEveryCommand) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"folder", "src.txt"})) << c.err;
+  }
+}
+
+TEST(ZymbledatFiles, AFolderIsSearchedForItsCatalogueInEveryCommandAsZymblesSearchesIt) {
+  TempFolder folder;
+  folder.Write("src.txt", "One\t1\nTwo\t2\n");
+  std::filesystem::create_directory(folder.File("notes"));
+  // Made in the folder under the name zymbles looks for first.
+  RunResult result = Tool(folder, {"build", "src.txt", "-o", "notes"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"notes", "src.txt"}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("notes/zymble.dat")));
+  result = Tool(folder, {"state", "notes", "--entry", "2"});
+  EXPECT_EQ(result.out, "entries: 2\ncurrent: 2\nmethod: incrementing\n") << result.err;
+  EXPECT_EQ(Tool(folder, {"list", "notes"}).out, "One\t1\nTwo\t2\n");
+  EXPECT_EQ(Tool(folder, {"check", "notes"}).status, 0);
+  // Found in another case, as zymbles finds it.
+  std::filesystem::rename(folder.File("notes/zymble.dat"), folder.File("notes/ZYMBLE.DAT"));
+  result = Tool(folder, {"state", "notes"});
+  EXPECT_EQ(result.out, "entries: 2\ncurrent: 2\nmethod: incrementing\n") << result.err;
+  result = Tool(folder, {"build", "-o", "notes", "src.txt"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("notes/zymble.dat"))) << "the found name is replaced";
+  EXPECT_EQ(Tool(folder, {"state", "notes/ZYMBLE.DAT"}).out, "entries: 2\ncurrent: 2\nmethod: incrementing\n");
+}
+
+TEST(ZymbledatCommandLine, StateOfStandardInputIsReadAsListAndCheckReadIt) {
+  TempFolder folder;
+  const std::string image = CatalogueImage(3, kRandom, NumberedEntries(4));
+  RunResult result = Tool(folder, {"state", "-"}, image);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "entries: 4\ncurrent: 3\nmethod: random\n");
+  result = Tool(folder, {"state", "-"}, CatalogueImage(9, kRandom, NumberedEntries(4)));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "zymbledat: (standard input): the saved state is out of range, which zymbles reports as damage\n");
+  result = Tool(folder, {"state", "-"}, "One\t1\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind("zymbledat: (standard input): not a catalogue: ", 0), 0u) << result.err;
+  result = Tool(folder, {"state", "-", "--entry", "1"}, image);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "zymbledat: state - only reads standard input: --entry and --method need a FILE\n"
+                        "Try 'zymbledat --help'.\n");
+  EXPECT_TRUE(NamesIn(folder).empty());
+}
+
+TEST(ZymbledatCommandLine, SwitchesMayStandBeforeTheCommand) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> then;
+    std::string thenOut;
+  } cases[] = {
+      {{"--fit", "build", "src.txt"}, 0, {"list"}, "One\t1\nTwo\t2\n"},
+      {{"-o", "new.dat", "build", "src.txt"}, 0, {"list", "new.dat"}, "One\t1\nTwo\t2\n"},
+      {{"--entry=2", "-onew.dat", "--method", "random", "build", "src.txt"}, 0, {"state", "new.dat"},
+       "entries: 2\ncurrent: 2\nmethod: random\n"},
+      {{"--entry", "2", "state", "cat.dat"}, 0, {"state", "cat.dat"}, "entries: 3\ncurrent: 2\nmethod: incrementing\n"},
+      {{"--", "list", "cat.dat"}, 0, {}, ""},
+      {{"--fit", "list", "cat.dat"}, 2, {}, ""},  // still a switch of build only
+      {{"--fit"}, 2, {}, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("src.txt", "One\t1\nTwo\t2\n");
+    folder.Write("cat.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
+    const RunResult result = Tool(folder, c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments[0] << " " << result.err;
+    if (!c.then.empty()) {
+      EXPECT_EQ(Tool(folder, c.then).out, c.thenOut) << c.arguments[0];
+    }
   }
 }
 
@@ -709,6 +779,9 @@ TEST(ZymbledatCommandLine, UsageErrorsExitWithTwoAndHelpWithZero) {
       {{"state", "--entry", "1", "-h"}, 0, "usage"},
       {{"list", "zymble.dat", "--version"}, 0, "version"},
       {{"--version"}, 0, "version"},
+      {{"-V"}, 0, "version"},
+      {{"check", "-V"}, 0, "version"},
+      {{"-o", "-V", "build"}, 2},  // the value of -o, a file name
   };
   for (const auto& c : cases) {
     const RunResult result = Tool(folder, c.arguments);
