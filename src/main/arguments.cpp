@@ -79,6 +79,8 @@ Arguments ReadArguments(const std::vector<std::string>& words, FileSystem& fileS
       switches.push_back(word);
       continue;
     }
+    // A device (CON, NUL) is no catalogue, whatever its folder or extension.
+    if (kind == PathKind::kDevice) return refuse(word + ": " + kDeviceRefusal);
     if (!named.empty()) {
       return refuse(Quoted(named) + " and " + Quoted(word) + ": one catalogue at most; see \"zymbles --help\"");
     }

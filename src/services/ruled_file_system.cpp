@@ -474,6 +474,11 @@ std::string RuledFileSystem::ReadStandardInput() {
 }
 
 void RuledFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
+  // A device's name (COM1 with no port behind it) opens as nothing: no file is made for it.
+  PathKind kind = PathKind::kOther;
+  if (Retried([&] { return primitives_.KindOf(std::string(name), kind); }).Done() && kind == PathKind::kDevice) {
+    throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
+  }
   ReplaceFile(primitives_, std::string(name), bytes, primitives_.NewFilePermissions(), nullptr, false);
 }
 

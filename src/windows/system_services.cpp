@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include <string>
+
 #include "services/terminal_console.h"
+#include "windows/win32_errors.h"
 #include "windows/write_all.h"
 
 namespace zymbles {
@@ -119,7 +122,14 @@ void EndAsSignalled(int signalNumber) { EndProcessAsSignalled(signalNumber); }
 
 bool SystemServices::RestoreTerminal() {
   keyboard.Restore();
-  return true;
+  const unsigned long failure = ConsoleRestoreFailure();
+  if (failure == 0) return true;
+  // As the POSIX build tells a terminal it could not set back.
+  std::string message = "zymbles: could not restore the terminal's settings: ";
+  message += FailureForWin32(failure).reason;
+  message += "\n";
+  WriteToStandardError(message);
+  return false;
 }
 
 bool MenuCanMoveTheCursor() {
@@ -131,7 +141,11 @@ bool MenuCanMoveTheCursor() {
   DWORD now = 0;
   const bool read = SetConsoleMode(output, wanted) && GetConsoleMode(output, &now) &&
                     (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && CursorSequencesAreRead(output);
-  SetConsoleMode(output, mode);
+  if (!SetConsoleMode(output, mode)) {
+    WriteToStandardError(std::string("zymbles: could not restore the terminal's settings: ") +
+                         FailureForWin32(GetLastError()).reason + "\n");
+    return false;
+  }
   if (read) return true;
   WriteToStandardError("zymbles: the setup menu needs a console that can move the cursor (virtual-terminal processing)\n");
   return false;

@@ -193,7 +193,8 @@ CallResult FakeFilePrimitives::Open(const std::string& name, Access access, std:
   const CallResult result = Call("open " + name + (writing ? " rw" : " r"));
   if (!result.Done()) return result;
   std::string final;
-  if (folders.count(name) != 0) {
+  if (folders.count(name) != 0 && foldersRefuseOpening) return kRefusedResult;
+  if (folders.count(name) != 0 || devices.count(name) != 0) {
     auto folder = std::make_shared<FakeNode>();
     folder->regular = false;
     file = std::make_unique<FakeFile>(*this, folder, name, false, true);
@@ -248,6 +249,8 @@ CallResult FakeFilePrimitives::KindOf(const std::string& name, PathKind& kind) {
   std::string final;
   if (folders.count(name) != 0) {
     kind = PathKind::kFolder;
+  } else if (devices.count(name) != 0) {
+    kind = PathKind::kDevice;
   } else if (FinalName(name, final).Done()) {
     kind = Find(final)->regular ? PathKind::kFile : PathKind::kOther;
   } else {
@@ -286,8 +289,7 @@ CallResult FakeFilePrimitives::RenameOver(SystemFile& from, const std::string& f
   const bool plain = way == RenameWay::kPlain;
   const CallResult result = Call(std::string(plain ? "plain rename " : "rename ") + fromName + " " + to);
   if (!result.Done()) return result;
-  const bool windows = renameRefusedWhileOpen || refusingMark != 0;
-  if (plain != windows) return {CallKind::kUnsupported, 57, "Operation not supported"};
+  if (plain != onlyPlainRename) return {CallKind::kUnsupported, 57, "Operation not supported"};
   const auto node = static_cast<FakeFile&>(from).Node();
   if (Find(fromName) != node) return kNotFoundResult;
   if (plain) {

@@ -36,6 +36,9 @@ class FakeFilePrimitives : public FilePrimitives {
   std::map<std::string, std::shared_ptr<FakeNode>> files;
   std::map<std::string, std::string> links;  // a symbolic link's name and where it leads
   std::set<std::string> folders{"."};        // names that are folders
+  std::set<std::string> devices;             // names that are devices (they open as no regular file)
+  // A folder refuses to be opened as a file as Windows refuses it: access denied.
+  bool foldersRefuseOpening = false;
 
   // Each call as "name argument", in order ("lock zymble.dat", "write .zymble.dat.new-...").
   std::vector<std::string> calls;
@@ -48,8 +51,10 @@ class FakeFilePrimitives : public FilePrimitives {
   std::function<void(const std::string& call)> beforeCall;
   // What a whole-file read or write moves at most per call, so that the rules must loop.
   std::size_t largestMove = 7;
-  // Renames as wine, FAT and older Windows do: no rename that works while the target is open
-  // (kUnsupported), and a plain one refused (kWriteRefused) while it is open.
+  // Renames as older Windows and FAT do: no rename that works while the target is open
+  // (kUnsupported), only the plain one; else (POSIX) the plain one is kUnsupported.
+  bool onlyPlainRename = false;
+  // The plain rename is refused (kWriteRefused) while the target is open, as on wine and FAT.
   bool renameRefusedWhileOpen = false;
   // The mark that stops a plain rename over a file and its removal, as Windows' read-only
   // attribute does; 0 for none, as on POSIX.
