@@ -112,23 +112,28 @@ bool IsFolder(FilePrimitives& primitives, const std::string& name) {
   return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kFolder;
 }
 
+bool IsDevice(FilePrimitives& primitives, const std::string& name) {
+  PathKind kind = PathKind::kOther;
+  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kDevice;
+}
+
 // Opens an existing name. Windows refuses to open a folder as a file as it refuses a write
-// (access denied): that refusal is the folder's, told as POSIX tells it.
+// (access denied): that refusal is the folder's, told as POSIX tells it. A device that cannot
+// be opened (a console for writing, a port with nothing behind it) is still a device.
 CallResult OpenExisting(FilePrimitives& primitives, const std::string& name, FilePrimitives::Access access,
                         std::unique_ptr<SystemFile>& file) {
   const CallResult opened = Retried([&] { return primitives.Open(name, access, file); });
+  if (opened.Done()) return opened;
   if (opened.kind == CallKind::kWriteRefused && IsFolder(primitives, name)) {
     return {CallKind::kFailed, errors::kPathFileAccessError, "Is a directory"};
   }
+  if (IsDevice(primitives, name)) return {CallKind::kFailed, errors::kPathFileAccessError, kDeviceRefusal};
   return opened;
 }
 
 // Raised for a file open that is no regular file: a device's name says so.
 [[noreturn]] void RaiseNotRegular(FilePrimitives& primitives, const std::string& name) {
-  PathKind kind = PathKind::kOther;
-  if (Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kDevice) {
-    throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
-  }
+  if (IsDevice(primitives, name)) throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
   throw RunError(errors::kPathFileAccessError, "Not a regular file");
 }
 
@@ -475,10 +480,7 @@ std::string RuledFileSystem::ReadStandardInput() {
 
 void RuledFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
   // A device's name (COM1 with no port behind it) opens as nothing: no file is made for it.
-  PathKind kind = PathKind::kOther;
-  if (Retried([&] { return primitives_.KindOf(std::string(name), kind); }).Done() && kind == PathKind::kDevice) {
-    throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
-  }
+  if (IsDevice(primitives_, std::string(name))) throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
   ReplaceFile(primitives_, std::string(name), bytes, primitives_.NewFilePermissions(), nullptr, false);
 }
 
