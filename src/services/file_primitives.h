@@ -23,6 +23,7 @@ enum class CallKind : unsigned char {
   kExists,         // an exclusive create met a name that is taken
   kBusy,           // a lock asked for without waiting is held by someone else
   kUnsupported,    // the system has no such call (an older Windows, FAT, wine)
+  kHeldOpen,       // another program has the file open and does not share it so (Windows)
   kFailed,         // anything else
 };
 

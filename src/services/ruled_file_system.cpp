@@ -309,15 +309,16 @@ CallResult OverwriteInPlace(SystemFile& target, std::string_view bytes) {
 }
 
 // The temporary (already given the target's permissions) renamed over the target. The rename
-// that works while others have the target open comes first; where the system has none, its
-// plain rename, which a target marked read-only refuses: the old file loses the mark just
-// before it (the new one has it already) and gets it back should the rename fail.
+// that works while others have the target open comes first; where the system has none, or a
+// program holds the target without sharing its deletion, the plain rename, which a target
+// marked read-only refuses: the old file loses the mark just before it (the new one has it
+// already) and gets it back should the rename fail.
 CallResult RenameOverTarget(FilePrimitives& primitives, SystemFile& file, const std::string& from, const std::string& to,
                             std::uint32_t permissions, bool& plainRefused) {
   using Way = FilePrimitives::RenameWay;
   plainRefused = false;
   const CallResult first = Retried([&] { return primitives.RenameOver(file, from, to, Way::kEvenWhileOpen); });
-  if (first.kind != CallKind::kUnsupported) return first;
+  if (first.kind != CallKind::kUnsupported && first.kind != CallKind::kHeldOpen) return first;
   CallResult plain = Retried([&] { return primitives.RenameOver(file, from, to, Way::kPlain); });
   if (plain.kind == CallKind::kUnsupported) return first;
   const std::uint32_t mark = permissions & primitives.ReplaceRefusingMark();
@@ -332,7 +333,7 @@ CallResult RenameOverTarget(FilePrimitives& primitives, SystemFile& file, const 
   }
   // The temporary could be made beside the target, so the folder takes new names: a plain
   // rename refused there is refused because another program (or this one) has the target open.
-  plainRefused = plain.kind == CallKind::kWriteRefused;
+  plainRefused = plain.kind == CallKind::kWriteRefused || plain.kind == CallKind::kHeldOpen;
   return plain;
 }
 

@@ -237,6 +237,13 @@ std::wstring NtPath(const std::wstring& path) {
   return L"\\??\\" + full;
 }
 
+// A rename's failure: a sharing violation says that a program holds the file without sharing it.
+CallResult RenameResult(DWORD failure) {
+  CallResult result = ResultForWin32(failure);
+  if (failure == ERROR_SHARING_VIOLATION) result.kind = CallKind::kHeldOpen;
+  return result;
+}
+
 // Renames an open file over target the POSIX way (Windows 10 and later, on NTFS): the name
 // changes even while other processes have the old file open, as all opens here share
 // deleting, and whatever the old file's read-only mark.
@@ -269,7 +276,7 @@ CallResult RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
     result.kind = CallKind::kUnsupported;
     return result;
   }
-  return ResultForWin32(failure);
+  return RenameResult(failure);
 }
 
 class EventsHeld : public EndingSignalsHold {
@@ -388,8 +395,10 @@ CallResult WindowsFilePrimitives::Remove(const std::string& name) {
 CallResult WindowsFilePrimitives::RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
                                              RenameWay way) {
   if (way == RenameWay::kEvenWhileOpen) return RenameOverOpenTarget(static_cast<HandleFile&>(from).Get(), WideName(to));
-  return Outcome(MoveFileExW(WideName(fromName).c_str(), WideName(to).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+  if (MoveFileExW(WideName(fromName).c_str(), WideName(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return {};
+  }
+  return RenameResult(GetLastError());
 }
 
 CallResult WindowsFilePrimitives::SetPermissionsOf(const std::string& name, std::uint32_t permissions) {

@@ -210,17 +210,20 @@ TEST(RuledFileSystem, ARefusedRenameFailsTheBuildUnlessThePlainRenameIsRefusedFo
   const struct {
     const char* system;
     bool onlyPlainRename;
+    bool heldWithoutDeleteSharing;
     bool refused;  // the first rename made is refused, as a folder refuses it
   } cases[] = {
-      {"POSIX, a sticky folder", false, true},
-      {"Windows with the POSIX rename, a folder that refuses it", false, true},
-      {"Windows, FAT, wine: the plain rename refused for the open target", true, false},
+      {"POSIX, a sticky folder", false, false, true},
+      {"Windows with the POSIX rename, a folder that refuses it", false, false, true},
+      {"Windows, FAT, wine: the plain rename refused for the open target", true, false, false},
+      {"Windows: a program holds the target without sharing its deletion", false, true, false},
   };
   for (const auto& c : cases) {
     FakeFilePrimitives system;
     RuledFileSystem files(system);
     system.onlyPlainRename = c.onlyPlainRename;
-    system.renameRefusedWhileOpen = c.onlyPlainRename;
+    system.heldWithoutDeleteSharing = c.heldWithoutDeleteSharing;
+    system.renameRefusedWhileOpen = c.onlyPlainRename || c.heldWithoutDeleteSharing;
     const auto old = system.Put("zymble.dat", "old catalogue");
     auto file = files.OpenLocked("zymble.dat");
     system.beforeCall = [&](const std::string& call) {

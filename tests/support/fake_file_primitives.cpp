@@ -289,7 +289,10 @@ CallResult FakeFilePrimitives::RenameOver(SystemFile& from, const std::string& f
   const bool plain = way == RenameWay::kPlain;
   const CallResult result = Call(std::string(plain ? "plain rename " : "rename ") + fromName + " " + to);
   if (!result.Done()) return result;
-  if (plain != onlyPlainRename) return {CallKind::kUnsupported, 57, "Operation not supported"};
+  if (plain != onlyPlainRename && !(plain && heldWithoutDeleteSharing)) {
+    return {CallKind::kUnsupported, 57, "Operation not supported"};
+  }
+  if (!plain && heldWithoutDeleteSharing && Find(to)) return {CallKind::kHeldOpen, 75, "Device or resource busy"};
   const auto node = static_cast<FakeFile&>(from).Node();
   if (Find(fromName) != node) return kNotFoundResult;
   if (plain) {

@@ -56,6 +56,9 @@ class FakeFilePrimitives : public FilePrimitives {
   bool onlyPlainRename = false;
   // The plain rename is refused (kWriteRefused) while the target is open, as on wine and FAT.
   bool renameRefusedWhileOpen = false;
+  // The target is held by a program that does not share its deletion: the first rename gives
+  // kHeldOpen, as Windows does.
+  bool heldWithoutDeleteSharing = false;
   // The mark that stops a plain rename over a file and its removal, as Windows' read-only
   // attribute does; 0 for none, as on POSIX.
   std::uint32_t refusingMark = 0;
