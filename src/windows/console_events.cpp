@@ -173,7 +173,9 @@ void EndProcessAsSignalled(int signalNumber) {
 EndingEventsHeld::EndingEventsHeld() {
   // Made before the first hold: the handler then never meets it half made.
   EndingEventHold& hold = TheHold();
-  if (!holdInstalled.exchange(true)) SetConsoleCtrlHandler(HoldEvent, TRUE);
+  // Should the system refuse the handler, the next hold asks again; the events then end the
+  // program as they do outside a hold.
+  if (!holdInstalled.load()) holdInstalled.store(SetConsoleCtrlHandler(HoldEvent, TRUE) != 0);
   hold.Begin();
 }
 

@@ -77,7 +77,7 @@ bool CursorSequencesAreRead(HANDLE output) {
   if (!GetConsoleScreenBufferInfo(output, &after)) return false;
   if (after.dwCursorPosition.X == cursor.X && after.dwCursorPosition.Y == cursor.Y) return true;
   if (CursorQueryAnswered(output, GetStdHandle(STD_INPUT_HANDLE))) return true;
-  GetConsoleScreenBufferInfo(output, &after);
+  if (!GetConsoleScreenBufferInfo(output, &after)) return false;
   const long shown = (after.dwCursorPosition.Y - cursor.Y) * static_cast<long>(before.dwSize.X) +
                      (after.dwCursorPosition.X - cursor.X);
   DWORD blanked = 0;

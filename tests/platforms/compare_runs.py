@@ -364,6 +364,13 @@ def case_windows_names(c, quick):
     c.both("a drive letter alone: that drive's current folder", "zymbles", ["."], other_arguments=lambda folder: ["Z:"])
     c.both("a name relative to the drive's current folder", "zymbles", ["zymble.dat"],
            other_arguments=lambda folder: ["Z:zymble.dat"])
+    with open(EXAMPLE, "rb") as f:
+        c.fresh_folders({"zymbles.txt": f.read()})
+    c.both("zymbledat build, names relative to the drive's current folder", "zymbledat",
+           ["build", "-o", "zymble.dat", "zymbles.txt"],
+           other_arguments=lambda folder: ["build", "-o", "Z:zymble.dat", "Z:zymbles.txt"])
+    c.both("zymbledat list, a name relative to the drive's current folder", "zymbledat", ["list", "zymble.dat"],
+           other_arguments=lambda folder: ["list", "Z:zymble.dat"])
     c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
     os.makedirs(os.path.join(c.native_dir, "sub"))
     os.makedirs(os.path.join(c.other_dir, "sub"))
