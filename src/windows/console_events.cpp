@@ -54,8 +54,14 @@ BOOL WINAPI OnEndingEvent(DWORD event) {
 }
 
 // Any event no other handler took ends the program as its signal ends a POSIX one: status
-// 130 for Ctrl-C, where Windows' own handler would give 0xC000013A (and wine 0).
-BOOL WINAPI RestoreThenEnd(DWORD event) { EndProcessAsSignalled(SignalForEvent(event)); }
+// 130 for Ctrl-C, where Windows' own handler would give 0xC000013A (and wine 0). Ended at
+// once, as a signal would: ExitProcess from this thread could wait for a lock of the C
+// library that the main thread, stopped midway, holds.
+BOOL WINAPI RestoreThenEnd(DWORD event) {
+  RestoreConsoleModes();
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(kSignalStatusBase + SignalForEvent(event)));
+  return FALSE;  // should the process not end, Windows' own handler ends it
+}
 
 HANDLE TheWakeEvent() {
   if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
