@@ -1,4 +1,4 @@
-// Loading, reading and saving the catalogue through its one record buffer.
+// Loading the catalogue, reading its entries and saving its state.
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
@@ -13,9 +13,8 @@ Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, Catal
   Catalogue catalogue;
   catalogue.file = OpenCatalogueFile(fileSystem, name, place);
   catalogue.entryCount = EntryCountForLength(catalogue.file->Length());
-  catalogue.file->ReadAt(0, catalogue.record.bytes.data(), kRecordLength);
-  catalogue.loadedHeader = catalogue.record;
-  const HeaderState state = DecodeHeader(catalogue.record);
+  catalogue.file->ReadAt(0, catalogue.loadedHeader.bytes.data(), kRecordLength);
+  const HeaderState state = DecodeHeader(catalogue.loadedHeader);
   place.entryCount = catalogue.entryCount;
   place.state = state;
   place.stateRead = true;
@@ -23,11 +22,6 @@ Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, Catal
   catalogue.currentEntry = state.currentEntry;
   catalogue.method = static_cast<Method>(state.method);
   return catalogue;
-}
-
-Catalogue LoadCatalogue(FileSystem& fileSystem) {
-  CataloguePlace place;
-  return LoadCatalogue(fileSystem, CatalogueName{}, place);
 }
 
 namespace {
@@ -65,12 +59,11 @@ bool RelockCatalogue(Catalogue& catalogue) {
 
 void ReadEntry(Catalogue& catalogue, int n) {
   if (n < 1) throw RunError(errors::kBadRecordNumber);
-  catalogue.file->ReadAt(static_cast<std::uint64_t>(n) * kRecordLength, catalogue.record.bytes.data(), kRecordLength);
+  catalogue.file->ReadAt(static_cast<std::uint64_t>(n) * kRecordLength, catalogue.entry.bytes.data(), kRecordLength);
 }
 
 void SaveState(Catalogue& catalogue) {
-  catalogue.record = EncodeHeader(catalogue.currentEntry, catalogue.method);
-  WriteHeaderOrRestore(*catalogue.file, catalogue.record, catalogue.loadedHeader);
+  WriteHeaderOrRestore(*catalogue.file, EncodeHeader(catalogue.currentEntry, catalogue.method), catalogue.loadedHeader);
 }
 
 void WriteHeaderOrRestore(File& file, const CatalogueRecord& header, const CatalogueRecord& previous) {

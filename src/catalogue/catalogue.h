@@ -16,7 +16,7 @@ struct Catalogue {
   std::int16_t entryCount = 0;
   std::int16_t currentEntry = 0;
   Method method = kIncrementing;  // judged sound at load
-  CatalogueRecord record;  // every read or write of the file goes through it
+  CatalogueRecord entry;  // the entry ReadEntry read last, as stored (scrambled)
   CatalogueRecord loadedHeader;  // the header as read at load, put back when a save fails part-way
   std::uint64_t unlockedLength = 0;   // the length, and a digest of all records
   std::uint64_t unlockedDigest = 0;   // past the header, when the lock was given up
@@ -26,8 +26,6 @@ struct Catalogue {
 // reads the saved state; raises CatalogueDamaged when the state is out of range.
 // place tells, should the load fail, which file or folder the failure concerned.
 Catalogue LoadCatalogue(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
-// The current folder's catalogue.
-Catalogue LoadCatalogue(FileSystem& fileSystem);
 // Gives up the lock while the menu waits, noting first the length and what the records past
 // the header hold.
 void UnlockCatalogue(Catalogue& catalogue);
@@ -37,9 +35,10 @@ void UnlockCatalogue(Catalogue& catalogue);
 // identity). Only the header may have changed: a normal run beside the menu writes it. Reads
 // the header anew, as the one to put back should the save fail.
 bool RelockCatalogue(Catalogue& catalogue);
-// Reads entry n into catalogue.record.
+// Reads entry n into catalogue.entry.
 void ReadEntry(Catalogue& catalogue, int n);
-// Writes currentEntry and method into the header record.
+// Writes currentEntry and method into the header record, from a record of its own: the entry
+// read last stays as it was.
 void SaveState(Catalogue& catalogue);
 // Writes header as record 1. When that fails, part of it may have reached the file, so
 // previous is written back (as far as that goes) before the failure is raised again.

@@ -76,11 +76,6 @@ std::string Unscramble(std::string_view stored) {
   return codes;
 }
 
-std::string Scramble(std::string_view codes) {
-  // The mapping is its own inverse; only code 255 has no stored form.
-  return Unscramble(codes);
-}
-
 void AppendScrambledField(std::string& out, std::string_view codes, std::size_t width) {
   codes = codes.substr(0, width);
   const std::size_t start = out.size();

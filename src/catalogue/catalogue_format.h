@@ -16,8 +16,14 @@ constexpr std::size_t kEntryDigits = 4;  // header characters 1-4: the current e
 constexpr std::size_t kMethodColumn = 5;  // header character 6: the method's digit
 // A stored byte s stands for the code kScrambleKey - s; the byte 255 stands for nothing.
 constexpr int kScrambleKey = 254;
-// The header keeps four characters for the entry, so no larger number can be stored.
-constexpr int kMaxStoredEntry = 9999;
+// The header keeps kEntryDigits characters for the entry, so no larger number can be stored.
+constexpr int kMaxStoredEntry = [] {
+  int highest = 1;
+  for (std::size_t digit = 0; digit < kEntryDigits; ++digit) highest *= 10;
+  return highest - 1;
+}();
+// The last entry of a catalogue of entryCount entries that its header can keep as the current one.
+constexpr int HighestStorableEntry(int entryCount) { return entryCount < kMaxStoredEntry ? entryCount : kMaxStoredEntry; }
 
 constexpr std::string_view kCatalogueName = "zymble.dat";
 // Written into the header record on every save; never read.
@@ -56,8 +62,6 @@ std::int16_t EntryCountForLength(std::uint64_t length);
 
 // Each stored byte s becomes the code kScrambleKey - s; the byte 255 raises error 5.
 std::string Unscramble(std::string_view stored);
-// The stored form of text in codes 0 to 254 (the inverse of Unscramble).
-std::string Scramble(std::string_view codes);
 // Appends codes as a stored field of width bytes: cut or filled with blanks, then scrambled.
 void AppendScrambledField(std::string& out, std::string_view codes, std::size_t width);
 

@@ -5,6 +5,8 @@ namespace zymbles {
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
+// Room a line keeps after its path or folder for the reason and the rest of the line.
+constexpr std::size_t kReasonRoom = 160;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -71,15 +73,21 @@ std::string Tidy(std::string_view path) {
   return tidy.empty() ? "." : tidy;
 }
 
-// "zymbles: " and the path, cut at the front when it would leave no room for the rest.
-void AppendPlace(TrapMessage& message, std::string_view path, std::size_t rest) {
-  message.Append("zymbles: ");
-  const std::size_t room = TrapMessage::kCapacity - std::string_view("zymbles: ").size() - rest;
+// A path or folder, cut at the front when what the line holds so far and it would leave less
+// than kReasonRoom for the rest.
+void AppendCutPath(TrapMessage& message, std::string_view path) {
+  const std::size_t room = TrapMessage::kCapacity - message.Text().size() - kReasonRoom;
   if (path.size() > room) {
     message.Append(kEllipsis);
     path = LastBytes(path, room - kEllipsis.size());
   }
   message.Append(path);
+}
+
+// "zymbles: " and the path.
+void AppendPlace(TrapMessage& message, std::string_view path) {
+  message.Append("zymbles: ");
+  AppendCutPath(message, path);
 }
 
 }  // namespace
@@ -114,8 +122,6 @@ void MakePlaceAbsolute(FileSystem& fileSystem, CataloguePlace& place) {
 
 TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
   TrapMessage message;
-  // Room kept for the reason and the rest of the line.
-  constexpr std::size_t kReasonRoom = 160;
   if (ClassOfError(error.Number()) == ErrorClass::kMemory) return message;
   if (error.Stream() == FailedStream::kStandardOutput) {
     // Only a full disk reaches the numbered message; the other failures of output have their own.
@@ -128,16 +134,10 @@ TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
     message.Append("zymbles: no ");
     message.Append(kCatalogueName);
     message.Append(" in ");
-    const std::size_t room = TrapMessage::kCapacity - kReasonRoom;
-    std::string_view folder = place.folder;
-    if (folder.size() > room) {
-      message.Append(kEllipsis);
-      folder = LastBytes(folder, room - kEllipsis.size());
-    }
-    message.Append(folder);
+    AppendCutPath(message, place.folder);
     message.Append("; make one with \"zymbledat build SOURCE\"");
   } else {
-    AppendPlace(message, place.path, kReasonRoom);
+    AppendPlace(message, place.path);
     message.Append(": ");
     AppendErrorText(message, error);
   }
@@ -148,7 +148,7 @@ TrapMessage ReasonLine(const RunError& error, const CataloguePlace& place) {
 TrapMessage DamageLine(const CataloguePlace& place) {
   TrapMessage message;
   if (!place.inUse || !place.stateRead) return message;
-  AppendPlace(message, place.path, 160);
+  AppendPlace(message, place.path);
   const HeaderState state = place.state;
   if (state.method < kIncrementing || state.method > kRandom) {
     message.Append(": the saved method is ");

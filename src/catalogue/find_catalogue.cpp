@@ -6,47 +6,54 @@
 
 #include "catalogue/catalogue_format.h"
 #include "errors/run_error.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+// How far a search in a folder went: the name it opened, or tried last, and whether the
+// failure, if any, is the folder's own.
+struct FolderSearch {
+  std::string tried;     // as it was opened: in the current folder, the name alone
+  bool listing = false;  // the folder was being listed
+  bool missing = false;  // the folder holds no name that is the catalogue's
+};
 
 // folder is "." for the current one, so that its names are opened as they are listed.
-std::unique_ptr<File> OpenInFolder(FileSystem& fileSystem, std::string_view folder, std::string* openedName,
-                                   CataloguePlace* place) {
+std::unique_ptr<File> OpenInFolder(FileSystem& fileSystem, std::string_view folder, FolderSearch& search) {
   const auto inFolder = [&](std::string_view name) { return folder == "." ? std::string(name) : PathIn(folder, name); };
-  const auto trying = [&](std::string_view name) {
-    if (openedName != nullptr) *openedName = inFolder(name);
-    if (place != nullptr) place->path = PathIn(place->folder, name);
-  };
-  trying(kCatalogueName);
+  search.tried = inFolder(kCatalogueName);
   try {
-    return fileSystem.OpenLocked(inFolder(kCatalogueName));
+    return fileSystem.OpenLocked(search.tried);
   } catch (const RunError& error) {
     if (error.Number() != errors::kFileNotFound) throw;
   }
-  // A listing that fails is the folder's failure.
-  if (place != nullptr) place->path = place->folder;
+  search.listing = true;
   std::optional<std::string> first;
   for (const std::string& name : fileSystem.ListNames(folder)) {
-    if (EqualIgnoringCase(name, kCatalogueName) && (!first || name < *first)) first = name;
+    if (EqualIgnoringAsciiCase(name, kCatalogueName) && (!first || name < *first)) first = name;
   }
   if (!first) {
-    if (place != nullptr) place->missing = true;
+    search.missing = true;
     throw RunError(errors::kFileNotFound);
   }
-  trying(*first);
-  return fileSystem.OpenLocked(inFolder(*first));
+  search.listing = false;
+  search.tried = inFolder(*first);
+  return fileSystem.OpenLocked(search.tried);
 }
 
 }  // namespace
 
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName) {
-  return OpenInFolder(fileSystem, ".", openedName, nullptr);
+  FolderSearch search;
+  try {
+    std::unique_ptr<File> file = OpenInFolder(fileSystem, ".", search);
+    if (openedName != nullptr) *openedName = search.tried;
+    return file;
+  } catch (const RunError&) {
+    if (openedName != nullptr) *openedName = search.tried;
+    throw;
+  }
 }
 
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place) {
@@ -59,7 +66,21 @@ std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueN
     return fileSystem.OpenLocked(name.path);
   }
   place.folder = name.path.empty() ? "." : name.path;
-  return OpenInFolder(fileSystem, name.path.empty() ? "." : name.path, nullptr, &place);
+  FolderSearch search;
+  // The place names what a failure, now or later in the run, concerns: the file, or the
+  // folder when listing it failed or it holds no catalogue.
+  const auto tell = [&] {
+    place.path = search.listing || search.missing ? place.folder : search.tried;
+    place.missing = search.missing;
+  };
+  try {
+    std::unique_ptr<File> file = OpenInFolder(fileSystem, place.folder, search);
+    tell();
+    return file;
+  } catch (const RunError&) {
+    tell();
+    throw;
+  }
 }
 
 }  // namespace zymbles

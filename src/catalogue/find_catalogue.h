@@ -13,8 +13,8 @@ namespace zymbles {
 // When openedName is given it receives the name that was opened, or, when the open
 // raises, the name whose open failed last (a name found in the listing may be a dangling link).
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, std::string* openedName = nullptr);
-// The same for the catalogue a command line names; place is kept up to date as the search goes
-// on, so that a failure at any step can be told with the file or folder it concerned.
+// The same for the catalogue a command line names. Whether it returns or raises, place tells
+// the file or folder the search came to, so that a failure then or later can name it.
 std::unique_ptr<File> OpenCatalogueFile(FileSystem& fileSystem, const CatalogueName& name, CataloguePlace& place);
 
 }  // namespace zymbles

@@ -67,10 +67,10 @@ void AppendErrorText(TrapMessage& message, const RunError& error) {
   }
 }
 
-TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error) {
+TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error, std::string_view program) {
   TrapMessage message;
-  message.Append(stream == FailedStream::kStandardInput ? "zymbles: cannot read standard input: "
-                                                         : "zymbles: cannot write to standard output: ");
+  message.Append(program);
+  message.Append(stream == FailedStream::kStandardInput ? ": cannot read standard input: " : ": cannot write to standard output: ");
   AppendErrorText(message, error);
   message.Append("\n");
   return message;

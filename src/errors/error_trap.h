@@ -36,9 +36,9 @@ class TrapMessage {
 // carries one, else the name the table gives its number, else "error N".
 void AppendErrorText(TrapMessage& message, const RunError& error);
 
-// The line that tells standard input could not be read (kStandardInput), or standard output
-// written (any other stream), with the failure's words.
-TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error);
+// The line in which program tells standard input could not be read (kStandardInput), or
+// standard output written (any other stream), with the failure's words.
+TrapMessage StreamFailureMessage(FailedStream stream, const RunError& error, std::string_view program = "zymbles");
 
 // The whole message for an error number, line breaks included.
 TrapMessage ErrorMessage(int number);

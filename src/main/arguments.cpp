@@ -3,11 +3,10 @@
 
 #include "errors/run_error.h"
 #include "main/program.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool AsksForInformation(std::string_view word) {
   return word == "-h" || word == "--help" || word == "-V" || word == "--version";
@@ -34,7 +33,7 @@ bool IsSwitchWord(std::string_view word) {
     }
     any = true;
     if (word[at] != '/' || at + 1 >= word.size()) return false;
-    const char letter = Upper(word[at + 1]);
+    const char letter = AsciiUpper(word[at + 1]);
     at += 2;
     if (letter == 'P') {
       // The pause's one character, which may be anything but the next switch's "/".

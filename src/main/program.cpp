@@ -13,6 +13,7 @@
 #include "screens/entry_display.h"
 #include "screens/setup_menu.h"
 #include "selection/advance_selection.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
@@ -90,8 +91,8 @@ template <typename Body>
 RunOutcome Trapped(Services& services, const CataloguePlace& place, Body body) {
   RunOutcome outcome = RunOutcome::Exited(kFailureStatus);
   try {
-    // Into a value of its own first: a body that raises leaves the failure's outcome as it is,
-    // whatever the compiler makes of the return slot (with g++ 12 for s390x it was overwritten).
+    // Into a value of its own first: a compiler may hand outcome itself to the body as its
+    // return slot, which the body may write before it raises; the failure's outcome must stay.
     const RunOutcome completed = body();
     outcome = completed;
   } catch (const RunError& error) {
@@ -119,9 +120,7 @@ std::string CommandTail(const std::vector<std::string>& arguments) {
     tail += argument;
   }
   tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::transform(tail.begin(), tail.end(), tail.begin(), AsciiUpper);
   return tail;
 }
 
@@ -139,11 +138,6 @@ RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck
     }
     return RunToEnd(arguments.commandTail, arguments.catalogue, place, services);
   });
-}
-
-RunOutcome Main(std::string_view commandTail, Services& services) {
-  CataloguePlace place;
-  return Trapped(services, place, [&] { return RunToEnd(commandTail, CatalogueName{}, place, services); });
 }
 
 }  // namespace zymbles

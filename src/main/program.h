@@ -34,7 +34,5 @@ using MenuCheck = bool (*)();
 // ended it. Every failure, running out of memory included, ends here with its message and
 // kFailureStatus.
 RunOutcome Main(int argc, const char* const* argv, Services& services, MenuCheck menuMayOpen = nullptr);
-// The same on a command tail already made.
-RunOutcome Main(std::string_view commandTail, Services& services);
 
 }  // namespace zymbles

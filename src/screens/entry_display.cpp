@@ -16,11 +16,11 @@ void ShowEntry(Catalogue& catalogue, int n, Console& console) {
   console.Print("\n<-= ");
   // Each field is unscrambled only when it is due, so a damaged byte stops the display
   // right where that field would begin.
-  std::string line = Cp437ToUtf8(TrimTrailingBlanks(Unscramble(catalogue.record.name())));
+  std::string line = Cp437ToUtf8(TrimTrailingBlanks(Unscramble(catalogue.entry.name())));
   line += kNameEnd;
   line += '\n';
   console.Print(line);
-  line = Cp437ToUtf8(Unscramble(catalogue.record.text()));
+  line = Cp437ToUtf8(Unscramble(catalogue.entry.text()));
   line += '\n';
   console.Print(line);
 }

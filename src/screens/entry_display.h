@@ -6,7 +6,7 @@
 
 namespace zymbles {
 
-// Reads entry n and prints it at the cursor. catalogue.record keeps the stored bytes.
+// Reads entry n and prints it at the cursor. catalogue.entry keeps the stored bytes.
 void ShowEntry(Catalogue& catalogue, int n, Console& console);
 
 }  // namespace zymbles

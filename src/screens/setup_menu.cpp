@@ -16,8 +16,6 @@ namespace {
 
 constexpr char kRedrawKey[] = "\x0c";  // Ctrl-L
 
-std::string Decimal(int value) { return TextForm(value).substr(1); }
-
 // Output that is no terminal has no size: it is drawn on as an 80 x 25 screen.
 bool Fits(const std::optional<ScreenSize>& size) { return !size || MenuFits(*size); }
 
@@ -85,7 +83,7 @@ MenuDecision RunSetupMenu(Catalogue& catalogue, Console& console, Keyboard& keyb
   // Four characters keep the entry in the header: never offer one that cannot be stored.
   state.entry = static_cast<std::int16_t>(std::min<int>(catalogue.currentEntry, kMaxStoredEntry));
   state.method = catalogue.method;
-  const int count = ReachableEntries(catalogue.entryCount);
+  const int count = HighestStorableEntry(catalogue.entryCount);
   std::string keyText;
   // The size the screen was last drawn for: a key that finds another size redraws it whole.
   std::optional<ScreenSize> drawnFor = console.Size();

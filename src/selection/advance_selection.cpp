@@ -32,10 +32,8 @@ std::int16_t StepDown(std::int16_t currentEntry, int count) {
   return static_cast<std::int16_t>(currentEntry - 1 < 1 ? count : std::min(currentEntry - 1, count));
 }
 
-int ReachableEntries(std::int16_t entryCount) { return std::min<int>(entryCount, kMaxStoredEntry); }
-
 std::int16_t NextEntry(std::int16_t currentEntry, Method method, std::int16_t entryCount, Clock& clock) {
-  const int count = ReachableEntries(entryCount);
+  const int count = HighestStorableEntry(entryCount);
   switch (method) {
     case kIncrementing:
       return StepUp(currentEntry, count);

@@ -11,8 +11,6 @@ namespace zymbles {
 // One step through a catalogue of count entries, wrapping at either end.
 std::int16_t StepUp(std::int16_t currentEntry, int count);
 std::int16_t StepDown(std::int16_t currentEntry, int count);
-// The entries that advancing and the setup menu move through: at most kMaxStoredEntry.
-int ReachableEntries(std::int16_t entryCount);
 
 // The entry that follows currentEntry by method. A catalogue is taken to hold at most
 // kMaxStoredEntry entries, so the result can always be stored and read back.

@@ -130,4 +130,10 @@ std::string TextForm(long value) {
 
 std::string PrintForm(long value) { return TextForm(value) + ' '; }
 
+std::string Decimal(long value) {
+  std::string text = TextForm(value);
+  if (value >= 0) text.erase(0, 1);
+  return text;
+}
+
 }  // namespace zymbles

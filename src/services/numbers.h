@@ -24,5 +24,7 @@ std::int16_t RoundToInteger(double value);
 std::string PrintForm(long value);
 // " 5", "-5": the sign position and the digits.
 std::string TextForm(long value);
+// "5", "-5": the digits, with a minus sign when the number is negative.
+std::string Decimal(long value);
 
 }  // namespace zymbles

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "services/cp437.h"
+#include "services/text.h"
 
 namespace zymbles {
 namespace {
@@ -23,7 +24,7 @@ struct NormalCodeSet {
         length = 0;
         return;
       }
-      text[length++] = letter ? static_cast<char>(c | 0x20) : c;
+      text[length++] = AsciiLower(c);
       digitsOnly = digitsOnly && digit;
     }
     isoPrefix = digitsOnly && length > 0;

@@ -22,8 +22,6 @@ constexpr std::string_view kCursorQuery = "\x1b[6n";
 constexpr std::string_view kViewportAndClear = "\x1b[1;25r\x1b[H\x1b[2J";
 constexpr std::string_view kWholeScreenKeepingTheCursor = "\x1b" "7\x1b[r\x1b" "8";
 
-std::string Decimal(int value) { return TextForm(value).substr(1); }
-
 }  // namespace
 
 std::string CursorToSequence(int row, int column) {

@@ -206,13 +206,7 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
     return status;
   } catch (const RunError& error) {
     // As zymbles tells it; a reader that went away (no reason) is told by nothing.
-    if (error.Reason() != nullptr) {
-      TrapMessage message;
-      message.Append("zymbledat: cannot write to standard output: ");
-      message.Append(error.Reason());
-      message.Append("\n");
-      err << message.Text();
-    }
+    if (error.Reason() != nullptr) err << StreamFailureMessage(FailedStream::kStandardOutput, error, "zymbledat").Text();
   } catch (const std::bad_alloc&) {
     err << "zymbledat: out of memory\n";
   }

@@ -73,8 +73,10 @@ std::size_t CutLength(std::string_view codes, std::size_t width, bool atWord) {
 // One field of a line, read into codes: every fault found goes to problems; with fit,
 // the changes made instead go to changes.
 struct FieldReader {
-  std::string_view fieldName;
+  std::string_view fieldName;  // as messages name it
   std::size_t width;
+  bool cutAtWord;  // a field over its width is cut after a whole word (see CutLength)
+  int& cutCount;   // counts this field's cuts
   bool fit;
   std::vector<std::string>& problems;
   std::vector<std::string>& changes;
@@ -138,10 +140,10 @@ struct FieldReader {
       if (codes.size() > width) codes.resize(width);
       return;
     }
-    const std::size_t kept = CutLength(codes, width, fieldName == "description");
+    const std::size_t kept = CutLength(codes, width, cutAtWord);
     changes.push_back("cut the " + std::string(fieldName) + " " + Quoted(codes) + " to " + Quoted(codes.substr(0, kept)));
     codes.resize(kept);
-    ++(fieldName == "description" ? counts.descriptionsCut : counts.stemsCut);
+    ++cutCount;
   }
 
   // Puts the code page 437 characters of replacement (UTF-8) in the place of what.
@@ -187,9 +189,10 @@ ParsedSource ParseSource(std::string_view text, bool fit) {
     if (tab == std::string_view::npos) {
       problems.push_back("no TAB between the stem and the description");
     } else {
-      FieldReader{"stem", kNameLength, fit, problems, changes, parsed.counts}.Read(line.substr(0, tab), entry.stem);
-      FieldReader{"description", kTextLength, fit, problems, changes, parsed.counts}.Read(line.substr(tab + 1),
-                                                                                         entry.description);
+      FieldReader{"stem", kNameLength, false, parsed.counts.stemsCut, fit, problems, changes, parsed.counts}.Read(
+          line.substr(0, tab), entry.stem);
+      FieldReader{"description", kTextLength, true, parsed.counts.descriptionsCut, fit, problems, changes, parsed.counts}
+          .Read(line.substr(tab + 1), entry.description);
     }
     if (problems.empty()) {
       if (parsed.entries.size() == static_cast<std::size_t>(kMaxStoredEntry)) {

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_format.h"
 #include "errors/run_error.h"
+#include "services/text.h"
 #include "tools/catalogue_check.h"
 #include "tools/catalogue_image.h"
 #include "tools/source_form.h"
@@ -74,6 +75,20 @@ OpenedCatalogue OpenBuildTarget(const std::optional<std::string>& name, FileSyst
   return target;
 }
 
+// Does step on the open catalogue; a failure of the file services is told naming the file.
+template <typename Step>
+void NamingTheFile(const OpenedCatalogue& catalogue, Step step) {
+  try {
+    step(*catalogue.file);
+  } catch (const RunError& error) {
+    throw FailureOn(catalogue.name, error);
+  }
+}
+
+void CloseNamingIt(const OpenedCatalogue& catalogue) {
+  NamingTheFile(catalogue, [](File& file) { file.Close(); });
+}
+
 CatalogueRecord ReadHeader(File& file) {
   CatalogueRecord header;
   file.ReadAt(0, header.bytes.data(), kRecordLength);
@@ -91,11 +106,7 @@ std::optional<int> MethodForName(std::string_view name) {
   std::optional<int> found;
   for (int method = kIncrementing; method <= kRandom; ++method) {
     const std::string_view full = kMethodNames[method];
-    const bool starts = name.size() <= full.size() &&
-                        std::equal(name.begin(), name.end(), full.begin(), [](char typed, char letter) {
-                          return (typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed) == letter;
-                        });
-    if (!starts) continue;
+    if (!StartsIgnoringAsciiCase(full, name)) continue;
     if (found) return std::nullopt;  // the start of two names
     found = method;
   }
@@ -103,7 +114,7 @@ std::optional<int> MethodForName(std::string_view name) {
 }
 
 int RunBuild(const ToolOptions& options, FileSystem& fileSystem, std::ostream& err) {
-  const std::string sourceName = options.source == "-" ? "(standard input)" : options.source;
+  const std::string sourceName = options.source == "-" ? std::string(kStandardInputName) : options.source;
   const ParsedSource parsed = ParseSource(ReadSourceText(options.source, fileSystem), options.fit);
   const auto report = [&](const std::vector<SourceProblem>& lines) {
     for (const SourceProblem& line : lines) {
@@ -185,22 +196,16 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
   OpenedCatalogue catalogue = OpenToolCatalogue(options.file, fileSystem);
   std::uint64_t length = 0;
   CatalogueRecord loaded;
-  try {
-    length = catalogue.file->Length();
-    loaded = ReadHeader(*catalogue.file);
-  } catch (const RunError& error) {
-    throw FailureOn(catalogue.name, error);
-  }
+  NamingTheFile(catalogue, [&](File& file) {
+    length = file.Length();
+    loaded = ReadHeader(file);
+  });
   const int entryCount = EntryCountForLength(length);
   std::optional<HeaderState> state = ReadableState(loaded);
   // Nothing is written into a file that is not whole records; a header that cannot be read
   // is only written over with both switches, below.
   if (length % kRecordLength != 0 || (!state && !options.entry && !options.method)) {
-    try {
-      catalogue.file->Close();
-    } catch (const RunError& error) {
-      throw FailureOn(catalogue.name, error);
-    }
+    CloseNamingIt(catalogue);
     RefusedAsNoCatalogue(catalogue.name, length, loaded, err);
     return kToolFailed;
   }
@@ -212,7 +217,7 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
     }
     const long entry = options.entry ? *options.entry : state->currentEntry;
     const int method = options.method ? *options.method : state->method;
-    const long highest = std::min(entryCount, kMaxStoredEntry);
+    const long highest = HighestStorableEntry(entryCount);
     if (entry < 1 || entry > highest) {
       throw ToolFailure((options.entry ? "--entry " : "the saved entry ") + std::to_string(entry) + " is outside " +
                         Range(highest) + "; nothing written");
@@ -221,17 +226,11 @@ int RunState(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
       throw ToolFailure("the saved method, " + std::to_string(method) + ", is not 0, 1 or 2; give --method; nothing written");
     }
     state = HeaderState{static_cast<std::int16_t>(entry), static_cast<std::int16_t>(method)};
-    try {
-      WriteHeaderOrRestore(*catalogue.file, EncodeHeader(state->currentEntry, state->method), loaded);
-    } catch (const RunError& error) {
-      throw FailureOn(catalogue.name, error);
-    }
+    NamingTheFile(catalogue, [&](File& file) {
+      WriteHeaderOrRestore(file, EncodeHeader(state->currentEntry, state->method), loaded);
+    });
   }
-  try {
-    catalogue.file->Close();
-  } catch (const RunError& error) {
-    throw FailureOn(catalogue.name, error);
-  }
+  CloseNamingIt(catalogue);
 
   out << "entries: " << entryCount << "\ncurrent: " << state->currentEntry << "\nmethod: " << MethodName(state->method)
       << '\n';
@@ -256,11 +255,7 @@ int RunCheck(const ToolOptions& options, FileSystem& fileSystem, std::ostream& o
       problems.push_back("the file cannot be written (" + FileErrorText(error) +
                          "), so zymbles would stop with a message where it saves the next entry");
     }
-    try {
-      catalogue.file->Close();
-    } catch (const RunError& error) {
-      throw FailureOn(name, error);
-    }
+    CloseNamingIt(catalogue);
   }
   for (const std::string& problem : problems) out << problem << '\n';
   return problems.empty() ? 0 : kToolFailed;

@@ -44,6 +44,10 @@ TEST(Header, ReadsHandMadeStateText) {
       {"0012 1", 12, 1},  // digits with no blank still read
       {"00 3  ", 3, 0},   // a blank method reads as Incrementing
       {"00 3 3", 3, 3},   // out of range, left to the load's check
+      // The method is the sixth character alone: digits beside it are not its.
+      {"000312", 3, 2},
+      {"00 3 12", 3, 1},
+      {"00 3 1      7", 3, 1},
       {"", 0, 0},         // blanks read as 0
       {"1E3  2", 1000, 2},
       {"&H10 1", 16, 1},
@@ -91,10 +95,13 @@ TEST(EntryCount, ComesFromWholeRecordsLessTwo) {
 TEST(Scramble, IsItsOwnInverseAndRefusesByte255) {
   std::string every;
   for (int code = 0; code < 255; ++code) every += static_cast<char>(code);
-  EXPECT_EQ(Unscramble(Scramble(every)), every);
+  std::string scrambled;
+  AppendScrambledField(scrambled, every, every.size());
+  EXPECT_EQ(scrambled, Unscramble(every));
+  EXPECT_EQ(Unscramble(scrambled), every);
   EXPECT_EQ(Unscramble(""), "");
   EXPECT_EQ(Unscramble("\xfe\xde"), std::string("\0 ", 2));
-  EXPECT_EQ(Scramble("A"), "\xbd");
+  EXPECT_EQ(Unscramble("A"), "\xbd");
   // Byte 255 at every place of a description field, whole words and the bytes after them alike.
   for (std::size_t at = 0; at < kTextLength; ++at) {
     std::string stored(kTextLength, '\xde');
@@ -112,7 +119,8 @@ TEST(Scramble, AppendedFieldIsCutOrFilledToItsWidth) {
   std::string out = "x";
   AppendScrambledField(out, "Tea", kNameLength);
   AppendScrambledField(out, std::string(80, 'a'), kTextLength);
-  EXPECT_EQ(out, "x" + Scramble(FixedField("Tea", kNameLength)) + Scramble(std::string(kTextLength, 'a')));
+  ASSERT_EQ(out.size(), 1 + kRecordLength);
+  EXPECT_EQ(Unscramble(out.substr(1)), FixedField("Tea", kNameLength) + std::string(kTextLength, 'a'));
   try {
     AppendScrambledField(out, "ok\xff", kNameLength);
     ADD_FAILURE() << "byte 255 appended";
@@ -192,8 +200,10 @@ TEST(ManualPage, ScramblingExampleIsTheBytesTheCodeStores) {
   ASSERT_EQ(fillByte.size(), 1u) << lines[at + 3];
   const std::string stored = BytesOfHex(lines[at + 2].substr(4)) + std::string(fill, fillByte[0]);
   EXPECT_EQ(blanks, 10u);
-  EXPECT_EQ(Scramble(stem + std::string(blanks, ' ')), stored);
-  EXPECT_EQ(Scramble(FixedField(stem, kNameLength)), stored) << "the example fills the stem's field";
+  EXPECT_EQ(Unscramble(stored), stem + std::string(blanks, ' '));
+  std::string written;
+  AppendScrambledField(written, stem, kNameLength);
+  EXPECT_EQ(written, stored) << "the example fills the stem's field";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using testing::NumberedEntries;
 TEST(LoadCatalogue, ReadsCountEntryAndMethod) {
   MemoryFileSystem files;
   files.Add("zymble.dat", CatalogueImage(3, 1, NumberedEntries(10)));
-  const Catalogue catalogue = LoadCatalogue(files);
+  CataloguePlace place;
+  const Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
   EXPECT_EQ(catalogue.entryCount, 10);
   EXPECT_EQ(catalogue.currentEntry, 3);
   EXPECT_EQ(catalogue.method, 1);
@@ -45,9 +46,11 @@ TEST(LoadCatalogue, ReportsStateOutOfRangeAsDamage) {
     MemoryFileSystem files;
     files.Add("zymble.dat", c.image);
     if (c.damaged) {
-      EXPECT_THROW(LoadCatalogue(files), CatalogueDamaged) << c.image.substr(0, 6);
+      CataloguePlace place;
+      EXPECT_THROW(LoadCatalogue(files, CatalogueName{}, place), CatalogueDamaged) << c.image.substr(0, 6);
     } else {
-      EXPECT_NO_THROW(LoadCatalogue(files)) << c.image.substr(0, 6);
+      CataloguePlace place;
+      EXPECT_NO_THROW(LoadCatalogue(files, CatalogueName{}, place)) << c.image.substr(0, 6);
     }
   }
 }
@@ -57,7 +60,8 @@ TEST(LoadCatalogue, FindsTheNameIgnoringCaseAndNeverCreatesOne) {
   files.Add("ZYMBLE.DAT", CatalogueImage(2, 0, NumberedEntries(2)));
   files.Add("Zymble.Dat", CatalogueImage(1, 0, NumberedEntries(2)));
   files.Add("zymble.dat.bak", CatalogueImage(1, 0, NumberedEntries(2)));
-  Catalogue catalogue = LoadCatalogue(files);
+  CataloguePlace place;
+  Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
   EXPECT_EQ(catalogue.currentEntry, 2);  // "ZYMBLE.DAT" sorts first
   catalogue.currentEntry = 1;
   SaveState(catalogue);
@@ -66,7 +70,7 @@ TEST(LoadCatalogue, FindsTheNameIgnoringCaseAndNeverCreatesOne) {
   MemoryFileSystem empty;
   empty.Add("other.dat", "");
   try {
-    LoadCatalogue(empty);
+    LoadCatalogue(empty, CatalogueName{}, place);
     ADD_FAILURE() << "loaded a missing catalogue";
   } catch (const RunError& error) {
     EXPECT_EQ(error.Number(), 53);
@@ -78,10 +82,15 @@ TEST(SaveState, WritesOnlyTheHeaderRecord) {
   MemoryFileSystem files;
   const std::string image = CatalogueImage(5, 2, NumberedEntries(200));
   auto file = files.Add("zymble.dat", image);
-  Catalogue catalogue = LoadCatalogue(files);
+  CataloguePlace place;
+  Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
   ReadEntry(catalogue, 5);
+  const CatalogueRecord shown = catalogue.entry;
   catalogue.currentEntry = 123;
   SaveState(catalogue);
+  // The header is saved from a record of its own: the entry read stays as it is.
+  EXPECT_EQ(catalogue.entry.bytes, shown.bytes);
+  EXPECT_EQ(std::string(shown.bytes.data(), kRecordLength), image.substr(5 * kRecordLength, kRecordLength));
   ASSERT_EQ(file->writes.size(), 1u);
   EXPECT_EQ(file->writes[0], (std::pair<std::uint64_t, std::size_t>{0, kRecordLength}));
   EXPECT_EQ(file->bytes.substr(0, 13), " 123 2       ");
@@ -92,7 +101,8 @@ TEST(SaveState, ReadOnlyCatalogueRaisesAccessErrorAndStaysUnchanged) {
   MemoryFileSystem files;
   const std::string image = CatalogueImage(1, 0, NumberedEntries(3));
   auto file = files.Add("zymble.dat", image, /*writable=*/false);
-  Catalogue catalogue = LoadCatalogue(files);
+  CataloguePlace place;
+  Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
   catalogue.currentEntry = 2;
   try {
     SaveState(catalogue);
@@ -101,6 +111,27 @@ TEST(SaveState, ReadOnlyCatalogueRaisesAccessErrorAndStaysUnchanged) {
     EXPECT_EQ(error.Number(), 75);
   }
   EXPECT_EQ(file->bytes, image);
+}
+
+TEST(ReasonLine, ALongPathIsCutAtItsFrontAndTheLineStillEndsWhole) {
+  CataloguePlace place;
+  place.inUse = true;
+  place.folder = "/" + std::string(700, 'f');
+  place.path = place.folder + "/zymble.dat";
+  const auto expectCut = [](std::string_view line, std::string_view start, std::string_view end) {
+    EXPECT_EQ(line.substr(0, start.size()), start) << line;
+    ASSERT_GE(line.size(), end.size()) << line;
+    EXPECT_EQ(line.substr(line.size() - end.size()), end) << line;
+    EXPECT_LT(line.size(), TrapMessage::kCapacity) << line;
+  };
+  expectCut(ReasonLine(RunError(70, "Permission denied"), place).Text(), "zymbles: ...", "f/zymble.dat: Permission denied\n");
+  place.stateRead = true;
+  place.entryCount = 3;
+  place.state = HeaderState{9, 0};
+  expectCut(DamageLine(place).Text(), "zymbles: ...", "f/zymble.dat: the saved entry is 9, past the last one, 3\n");
+  place.missing = true;
+  expectCut(ReasonLine(RunError(53), place).Text(), "zymbles: no zymble.dat in ...",
+            "ffff; make one with \"zymbledat build SOURCE\"\n");
 }
 
 }  // namespace

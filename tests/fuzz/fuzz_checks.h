@@ -37,7 +37,8 @@ inline Loaded TryLoad(const std::string& image) {
   files.Add(std::string(kCatalogueName), image);
   Loaded loaded;
   try {
-    loaded.catalogue = LoadCatalogue(files);
+    CataloguePlace place;
+    loaded.catalogue = LoadCatalogue(files, CatalogueName{}, place);
     loaded.catalogue.file->Close();
     loaded.ok = true;
   } catch (const RunError&) {

@@ -12,6 +12,7 @@
 #include "support/memory_screen.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
+#include "support/run_zymbles.h"
 
 using namespace zymbles;
 using fuzzing::Require;
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedKeyboard keyboard;
   FixedClock clock(std::string("23:59:") + static_cast<char>('0' + second / 10) + static_cast<char>('0' + second % 10));
   Services services{files, screen, keyboard, clock};
-  const RunOutcome outcome = Main(tail, services);
+  const RunOutcome outcome = testing::RunZymbles(tail, services);
   const bool completed = outcome == RunOutcome::Exited(0);
 
   // The run completes exactly when the state loads, the entry's bytes all unscramble,

@@ -13,6 +13,7 @@
 #include "support/memory_screen.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
+#include "support/run_zymbles.h"
 
 using namespace zymbles;
 using fuzzing::Require;
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::deque<KeyEvent> script = keyboard.events;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  const RunOutcome outcome = Main("/S", services);
+  const RunOutcome outcome = testing::RunZymbles("/S", services);
 
   // Where the menu must stop: the first "4", "5" or signal, else the end of the keys.
   std::size_t end = 0;

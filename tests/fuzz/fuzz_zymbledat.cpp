@@ -12,6 +12,7 @@
 #include "fuzz_checks.h"
 #include "main/program.h"
 #include "support/memory_screen.h"
+#include "support/catalogue_images.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
 #include "tools/catalogue_image.h"
@@ -19,6 +20,7 @@
 #include "tools/source_form.h"
 #include "tools/tool_commands.h"
 #include "support/catalogue_images.h"
+#include "support/run_zymbles.h"
 
 using namespace zymbles;
 using fuzzing::Require;
@@ -55,7 +57,7 @@ bool NormalRunSucceeds(const std::string& image) {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  return Main("", services) == RunOutcome::Exited(0);
+  return testing::RunZymbles("", services) == RunOutcome::Exited(0);
 }
 
 // The entries of an image as the fields the program sees.
@@ -72,8 +74,7 @@ void RequireListingGivesBack(const std::string& listing, const std::vector<std::
   Require(reread.entries.size() == stored.size());
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const SourceEntry& entry = reread.entries[i];
-    Require(Scramble(FixedField(entry.stem, kNameLength)) + Scramble(FixedField(entry.description, kTextLength)) ==
-            stored[i]);
+    Require(testing::EntryRecord(entry.stem, entry.description) == stored[i]);
   }
 }
 
@@ -150,8 +151,7 @@ void BuildFromSource(unsigned options, std::string_view text) {
   Require(StoredEntries(image).size() == parsed.entries.size());
   for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
     const SourceEntry& entry = parsed.entries[i];
-    Require(StoredEntries(image)[i] ==
-            Scramble(FixedField(entry.stem, kNameLength)) + Scramble(FixedField(entry.description, kTextLength)));
+    Require(StoredEntries(image)[i] == testing::EntryRecord(entry.stem, entry.description));
   }
   Require(NormalRunSucceeds(image));
 }

@@ -18,6 +18,7 @@
 #include "support/memory_screen.h"
 #include "support/run_outcome_print.h"
 #include "support/scripted_keyboard.h"
+#include "support/run_zymbles.h"
 #include "tools/command_line.h"
 
 namespace zymbles {
@@ -114,7 +115,7 @@ bool FirstFlushFailed(const FaultPlan& plan) {
 }
 
 // The one call of the program's entry point.
-RunOutcome RunMain(std::string_view commandTail, Services& services) { return Main(commandTail, services); }
+RunOutcome RunMain(std::string_view switches, Services& services) { return testing::RunZymbles(switches, services); }
 
 struct ProgramCase {
   const char* what;

@@ -26,6 +26,7 @@
 #include "errors/run_error.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -40,6 +41,7 @@ using testing::Outcome;
 using testing::Output;
 using testing::Reap;
 using testing::Start;
+using testing::SystemReason;
 using testing::TempFolder;
 using Clock = testing::SteadyClock;
 using testing::kDeadline;
@@ -63,13 +65,14 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
     const char* what;
     std::function<void(const TempFolder&)> make;
     const char* name;  // the name the reason line gives, with the system's reason
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }, "zymble.dat", "Is a directory"},
+      {"folder", [](const TempFolder& f) { fs::create_directory(f.File("zymble.dat")); }, "zymble.dat",
+       SystemReason(EISDIR)},
       {"FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.File("zymble.dat").c_str(), 0644), 0); }, "zymble.dat",
        "Not a regular file"},
       {"dangling link", [](const TempFolder& f) { fs::create_symlink(f.File("gone.dat"), f.File("zymble.dat")); },
-       "zymble.dat", "No such file or directory"},
+       "zymble.dat", SystemReason(ENOENT)},
       {"link to a device", [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.File("zymble.dat")); },
        "zymble.dat", "Not a regular file"},
       {"link to a folder",
@@ -77,7 +80,7 @@ TEST(Faults, CatalogueThatIsNoRegularFileGivesTheAccessMessageAtOnce) {
          fs::create_directory(f.File("sub"));
          fs::create_symlink(f.File("sub"), f.File("ZYMBLE.DAT"));
        },
-       "ZYMBLE.DAT", "Is a directory"},
+       "ZYMBLE.DAT", SystemReason(EISDIR)},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -186,7 +189,8 @@ TEST(Faults, ReadOnlyCatalogueShowsTheEntryButCannotSave) {
     const Outcome outcome = RunZymbles(setup.folder.Path(), launch);
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.code, 1) << c.what;
-    EXPECT_EQ(outcome.err, kAccessMessage + expected::ReasonLine(Canonical(setup.folder) + "/zymble.dat", "Permission denied"))
+    EXPECT_EQ(outcome.err,
+              kAccessMessage + expected::ReasonLine(Canonical(setup.folder) + "/zymble.dat", SystemReason(EACCES)))
         << c.what;
     EXPECT_EQ(setup.folder.Read("zymble.dat"), Image()) << c.what;
     if (c.arguments.empty()) {
@@ -204,15 +208,15 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     Output output;
     std::string message;
   } cases[] = {
-      {"standard output closed", Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
-      {"/dev/full", Output::kFull, expected::Unexpected(" 61 ") + "zymbles: standard output: No space left on device\n"},
+      {"standard output closed", Output::kClosed,
+       "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
+      {"/dev/full", Output::kFull,
+       expected::Unexpected(" 61 ") + "zymbles: standard output: " + SystemReason(ENOSPC) + "\n"},
       {"broken pipe", Output::kBrokenPipe, ""},
   };
+  const bool full = testing::HasFullDevice();
   for (const auto& c : cases) {
-    if (c.output == Output::kFull && access("/dev/full", W_OK) != 0) {
-      std::cout << "skipped: " << c.what << ": this system has no /dev/full\n";
-      continue;
-    }
+    if (c.output == Output::kFull && !full) continue;
     TempFolder folder;
     folder.Write("zymble.dat", Image());
     Launch launch;
@@ -229,6 +233,7 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesThePosition) {
     }
     EXPECT_EQ(folder.Read("zymble.dat"), Image()) << c.what;
   }
+  if (!full) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
 }
 
 TEST(Faults, TwoHundredRunsAtOnceEachAdvanceOnce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -19,6 +21,7 @@ using testing::NumberedEntries;
 using testing::Outcome;
 using testing::Output;
 using testing::RunProgram;
+using testing::SystemReason;
 using testing::TempFolder;
 
 const std::string kUsage =
@@ -98,10 +101,12 @@ TEST(ZymblesInformation, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
     Output output;
     std::string err;
   } cases[] = {
-      {Output::kClosed, "zymbles: cannot write to standard output: Bad file descriptor\n"},
-      {Output::kFull, "zymbles: cannot write to standard output: No space left on device\n"},
+      {Output::kClosed, "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
+      {Output::kFull, "zymbles: cannot write to standard output: " + SystemReason(ENOSPC) + "\n"},
   };
+  const bool full = testing::HasFullDevice();
   for (const auto& [output, err] : cases) {
+    if (output == Output::kFull && !full) continue;
     for (const std::string argument : {"--help", "--version"}) {
       TempFolder folder;
       Launch launch;
@@ -113,6 +118,7 @@ TEST(ZymblesInformation, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
       EXPECT_EQ(outcome.err, err) << argument;
     }
   }
+  if (!full) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
 }
 
 }  // namespace

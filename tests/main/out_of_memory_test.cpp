@@ -148,7 +148,9 @@ TEST(OutOfMemory, EveryFailedAllocationOfARunEndsWithTheMemoryMessage) {
       EXPECT_EQ(outcome.bytes, image) << c.what << ", allocation " << n;
       if (::testing::Test::HasFailure()) return;
     }
-    EXPECT_GT(n, 10) << c.what << ": the sweep reached the run's allocations";
+    // How many a run makes is the C++ library's affair (libstdc++ and libc++ differ); that the
+    // sweep failed at least one of them shows the counting allocator stood before the run.
+    EXPECT_GT(n, 1) << c.what << ": the run made no allocation that the sweep could fail";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/catalogue_images.h"
+#include "support/run_zymbles.h"
 
 namespace zymbles {
 namespace {
@@ -30,7 +31,7 @@ struct MemoryRun {
   std::shared_ptr<MemoryFileImage> file;
 
   explicit MemoryRun(const std::string& image, bool writable = true) { file = files.Add("zymble.dat", image, writable); }
-  RunOutcome Main(std::string_view tail) { return zymbles::Main(tail, services); }
+  RunOutcome Main(std::string_view tail) { return testing::RunZymbles(tail, services); }
   std::string State() const { return file->bytes.substr(0, 6); }
 };
 
@@ -107,7 +108,7 @@ TEST(Main, MissingCatalogueGivesAccessMessage) {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Services services{files, screen, keyboard, clock};
-  EXPECT_EQ(Main("", services), RunOutcome::Exited(1));
+  EXPECT_EQ(testing::RunZymbles("", services), RunOutcome::Exited(1));
   EXPECT_EQ(screen.messages, expected::kNoAccess + expected::NoCatalogueIn("/home/user"));
   EXPECT_TRUE(files.ListNames(".").empty());
 }
@@ -182,7 +183,7 @@ TEST(Main, MenuWaitsUnlockedAndSavesOnlyIntoTheFileItRead) {
     MeddlingKeyboard keyboard(run.file, [&] { c.meddle(run); });
     keyboard.Type(c.keys);
     Services services{run.files, run.screen, keyboard, run.clock};
-    const RunOutcome outcome = Main("/S", services);
+    const RunOutcome outcome = testing::RunZymbles("/S", services);
     EXPECT_FALSE(keyboard.lockedWhileWaiting) << c.what;
     EXPECT_FALSE(run.file->locked) << c.what;
     const std::string now = run.files.Find("zymble.dat")->bytes;
@@ -260,7 +261,7 @@ TEST(Main, TheLockIsHeldFromTheHeaderReadToTheWriteExceptWhileTheMenuWaits) {
     keyboard.Type(c.keys);
     FixedClock clock;
     Services services{files, screen, keyboard, clock};
-    EXPECT_EQ(Main(c.tail, services), RunOutcome::Exited(0)) << c.tail << c.keys;
+    EXPECT_EQ(testing::RunZymbles(c.tail, services), RunOutcome::Exited(0)) << c.tail << c.keys;
     // Closing twice does nothing: only the first close counts.
     std::vector<std::string> log = files.log;
     while (log.size() > 1 && log.back() == "close" && log[log.size() - 2] == "close") log.pop_back();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -28,6 +30,7 @@ using testing::Outcome;
 using testing::Output;
 using testing::Reap;
 using testing::Start;
+using testing::SystemReason;
 using testing::TempFolder;
 using Clock = testing::SteadyClock;
 using testing::kDeadline;
@@ -80,18 +83,18 @@ struct StreamCase {
 
 const StreamCase kStreamCases[] = {
     {"menu, input a folder", {"/S"}, Output::kPipe, "< .", false, "00 1 0", true,
-     "zymbles: cannot read standard input: Is a directory\n"},
+     "zymbles: cannot read standard input: " + SystemReason(EISDIR) + "\n"},
     {"menu, input closed", {"/S"}, Output::kPipe, "", true, "00 1 0", true,
-     "zymbles: cannot read standard input: Bad file descriptor\n"},
+     "zymbles: cannot read standard input: " + SystemReason(EBADF) + "\n"},
     // The entry was shown, so the position moved on before the pause.
     {"pause, input a folder", {"/P5"}, Output::kPipe, "< .", false, "00 2 0", false,
-     "zymbles: cannot read standard input: Is a directory\n"},
+     "zymbles: cannot read standard input: " + SystemReason(EISDIR) + "\n"},
     {"output closed", {}, Output::kClosed, "", false, "00 1 0", false,
-     "zymbles: cannot write to standard output: Bad file descriptor\n"},
+     "zymbles: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
     {"output a hung-up terminal", {}, Output::kPipe, ">&TERMINAL", false, "00 1 0", false,
-     "zymbles: cannot write to standard output: Input/output error\n"},
+     "zymbles: cannot write to standard output: " + SystemReason(EIO) + "\n"},
     {"menu, output a hung-up terminal", {"/S"}, Output::kPipe, ">&TERMINAL", false, "00 1 0", false,
-     "zymbles: cannot write to standard output: Input/output error\n"},
+     "zymbles: cannot write to standard output: " + SystemReason(EIO) + "\n"},
     // A reader that went away, with SIGPIPE ignored: no word, as the signal would have it.
     {"reader gone, SIGPIPE ignored", {}, Output::kBrokenPipe, "", false, "00 1 0", false, ""},
 };
@@ -161,7 +164,7 @@ TEST(StreamFaults, ATerminalThatCannotBeGivenBackIsToldWithTheRemedy) {
   EXPECT_EQ(outcome.code, 1);
   EXPECT_NE(outcome.out.find("Aborted."), std::string::npos) << outcome.out;
   EXPECT_EQ(outcome.err,
-            "zymbles: could not restore the terminal's settings: Input/output error; run \"stty sane\"\n");
+            "zymbles: could not restore the terminal's settings: " + SystemReason(EIO) + "; run \"stty sane\"\n");
   EXPECT_EQ(folder.Read("zymble.dat"), Image());
 }
 
@@ -207,10 +210,12 @@ TEST(StreamFaults, CtrlCHeldBackWhileTheBuildReplacesTheFileEndsItByTheSignalAft
   build.arguments = {"build", "-o", "zymble.dat", source};
   ASSERT_EQ(testing::Run(folder.Path(), build).Status(), 0);
   const std::string whole = folder.Read("zymble.dat");
-  // SIGINT comes while the new file is synced, between its writing and the rename.
+  // SIGINT comes while the new file is synced, between its writing and the rename: at
+  // fdatasync or fsync, whichever this build syncs with (musl's headers do not promise
+  // fdatasync by _POSIX_SYNCHRONIZED_IO, so the program calls fsync there).
   Launch interrupted = build;
   interrupted.program = strace;
-  interrupted.arguments = {"-o", "/dev/null", "-e", "inject=fdatasync:signal=SIGINT", ZYMBLEDAT_BIN};
+  interrupted.arguments = {"-o", "/dev/null", "-e", "inject=fdatasync,fsync:signal=SIGINT", ZYMBLEDAT_BIN};
   interrupted.arguments.insert(interrupted.arguments.end(), build.arguments.begin(), build.arguments.end());
   const Outcome outcome = testing::Run(folder.Path(), interrupted);
   EXPECT_FALSE(outcome.timedOut);

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "errors/expected_messages.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
+using testing::SystemReason;
 using testing::TempFolder;
 
 const std::string kBlanks15(15, ' ');
@@ -100,6 +103,7 @@ TEST(ZymblesRun, FindsTheCatalogueIgnoringCaseAndUpdatesItInPlace) {
 }
 
 TEST(ZymblesRun, CatalogueReplacedWhileTheRunWaitsForTheLockIsReadAnew) {
+  if (!testing::ShowsLockWaiters()) GTEST_SKIP() << testing::kNoLockWaiters;
   TempFolder folder;
   folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, {{"Old", "old"}, {"Older", "older"}}));
   const int held = open(folder.File("zymble.dat").c_str(), O_RDWR | O_CLOEXEC);
@@ -189,7 +193,7 @@ TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
     const auto result = RunProgram(ZYMBLES_BIN, folder.Path(), {path}, "5");
     EXPECT_EQ(result.status, 2) << path;
     EXPECT_EQ(result.out, "") << path << ": no menu, no entry";
-    EXPECT_EQ(result.err, "zymbles: " + path + ": No such file or directory\n");
+    EXPECT_EQ(result.err, "zymbles: " + path + ": " + SystemReason(ENOENT) + "\n");
     EXPECT_EQ(folder.Read("zymble.dat"), image) << path;
   }
   // The folder exists but holds no catalogue: the access message and where it was looked for.

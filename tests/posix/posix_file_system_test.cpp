@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,9 @@
 
 #include "errors/run_error.h"
 #include "support/catalogue_images.h"
+#include "support/lock_announcing_primitives.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -151,9 +154,13 @@ long OpenWhileReplaced(int replacements) {
   }
   std::rename(folder.File("f0").c_str(), name.c_str());
 
-  auto opened = std::async(std::launch::async, [&name]() -> long {
+  // The real POSIX primitives under the rules, each lock call told here as it begins.
+  PosixFilePrimitives posix;
+  testing::LockAnnouncements announcements;
+  testing::LockAnnouncingPrimitives primitives(posix, announcements);
+  auto opened = std::async(std::launch::async, [&name, &primitives]() -> long {
     try {
-      PosixFileSystem files;
+      RuledFileSystem files(primitives);
       auto file = files.OpenLocked(name);
       return static_cast<long>(file->Length());
     } catch (const RunError& error) {
@@ -161,9 +168,12 @@ long OpenWhileReplaced(int replacements) {
     }
   });
   const auto deadline = std::chrono::steady_clock::now() + testing::kDeadline;
+  const bool shown = testing::ShowsLockWaiters();
   for (std::size_t k = 0; k < static_cast<std::size_t>(replacements); ++k) {
-    // The open runs in a thread of this process: its wait is this process's.
-    if (!testing::AwaitWaitingForLock(getpid(), inodes[k], deadline)) {
+    // The open has file k and has begun its wait; where the system shows the wait itself
+    // (the open runs in a thread of this process: its wait is this process's), it is awaited too.
+    if (!announcements.AwaitBegun(k + 1, deadline) ||
+        (shown && !testing::AwaitWaitingForLock(getpid(), inodes[k], deadline))) {
       ADD_FAILURE() << "the open never waited for the lock of file " << k;
     }
     std::rename(folder.File("f" + std::to_string(k + 1)).c_str(), name.c_str());
@@ -199,7 +209,7 @@ TEST(ZymbledatBuildFaults, ABuildStoppedByTheFileSizeLimitLeavesTheOldCatalogueA
   const testing::Outcome outcome = testing::Run(folder.Path(), launch);
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.code, 1);
-  EXPECT_EQ(outcome.err, "zymbledat: zymble.dat: File too large; nothing written\n");
+  EXPECT_EQ(outcome.err, "zymbledat: zymble.dat: " + testing::SystemReason(EFBIG) + "; nothing written\n");
   EXPECT_EQ(folder.Read("zymble.dat"), old);
   EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"src.txt", "zymble.dat"}));
 }

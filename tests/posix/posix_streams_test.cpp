@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,9 +19,12 @@
 #include "posix/posix_console.h"
 #include "posix/posix_keyboard.h"
 #include "posix/terminal_mode.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
+
+using testing::SystemReason;
 
 std::string Text(const char* reason) { return reason == nullptr ? "(no reason)" : reason; }
 
@@ -38,12 +42,12 @@ std::string FlushFailure(int fd) {
 }
 
 TEST(PosixConsole, AFailedDisplayNamesStandardOutputWithTheSystemsWords) {
+  // A device whose writes fail with ENOSPC: Linux and FreeBSD have one, macOS has none.
   const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
   int broken[2];
   ASSERT_EQ(pipe(broken), 0);
   close(broken[0]);
-  const int closed = dup(full);
+  const int closed = dup(broken[1]);
   ASSERT_GE(closed, 0);
   close(closed);
   // As when the program starts with SIGPIPE ignored: the write then fails with EPIPE.
@@ -55,14 +59,18 @@ TEST(PosixConsole, AFailedDisplayNamesStandardOutputWithTheSystemsWords) {
     int fd;
     std::string expected;
   } cases[] = {
-      {"closed", closed, "52 Bad file descriptor"},
-      {"full", full, "61 No space left on device"},
+      {"closed", closed, "52 " + SystemReason(EBADF)},
+      {"full", full, "61 " + SystemReason(ENOSPC)},
       {"reader gone", broken[1], "57 (no reason)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FlushFailure(c.fd), c.expected) << c.what;
+  for (const auto& c : cases) {
+    if (c.fd < 0) continue;
+    EXPECT_EQ(FlushFailure(c.fd), c.expected) << c.what;
+  }
   sigaction(SIGPIPE, &previous, nullptr);
-  close(full);
   close(broken[1]);
+  if (full < 0) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
+  close(full);
 }
 
 // Each keyboard case runs in a process of its own: the keyboard's signal state is the process's.
@@ -97,7 +105,7 @@ TEST(PosixKeyboard, AReadErrorIsNoEndOfInputButAFailureOfStandardInput) {
     const std::string waiting = InputFailure([&] { keyboard.WaitKey(); });
     const std::string polling = InputFailure([&] { keyboard.Poll(); });
     const std::string sleeping = InputFailure([&] { keyboard.SleepOneSecond(); });
-    const std::string expected = "75 Is a directory";
+    const std::string expected = "75 " + SystemReason(EISDIR);
     if (waiting != expected || polling != expected || sleeping != expected) {
       return "wait: " + waiting + "; poll: " + polling + "; sleep: " + sleeping;
     }
@@ -228,7 +236,7 @@ TEST(PosixKeyboard, NoPipeForTheSignalsIsAFailureNotASilence) {
     }
     const std::string failure = InputFailure([&] { keyboard.Poll(); });
     setrlimit(RLIMIT_NOFILE, &before);
-    return failure == "67 Too many open files" ? std::string() : failure;
+    return failure == "67 " + SystemReason(EMFILE) ? std::string() : failure;
   });
 }
 

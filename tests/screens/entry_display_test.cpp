@@ -14,7 +14,8 @@ namespace {
 std::string Shown(const std::string& stem, const std::string& description) {
   MemoryFileSystem files;
   files.Add("zymble.dat", testing::CatalogueImage(1, 0, {{stem, description}}));
-  Catalogue catalogue = LoadCatalogue(files);
+  CataloguePlace place;
+  Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
   MemoryScreen screen;
   ShowEntry(catalogue, 1, screen);
   return screen.printed;
@@ -42,7 +43,8 @@ TEST(ShowEntry, DamagedByteStopsWhereItsFieldBegins) {
     std::string image = testing::CatalogueImage(1, 0, {{"Stem", "Text"}});
     image[kRecordLength + (inName ? 2 : kNameLength + 5)] = '\xff';
     files.Add("zymble.dat", image);
-    Catalogue catalogue = LoadCatalogue(files);
+    CataloguePlace place;
+    Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
     MemoryScreen screen;
     try {
       ShowEntry(catalogue, 1, screen);
@@ -52,7 +54,7 @@ TEST(ShowEntry, DamagedByteStopsWhereItsFieldBegins) {
     }
     EXPECT_EQ(screen.printed, inName ? "\n<-= " : "\n<-= StemZYMBLE =->" + std::string(15, ' ') + "\n");
     // The record keeps what is stored.
-    EXPECT_EQ(std::string(catalogue.record.bytes.data(), kRecordLength), image.substr(kRecordLength, kRecordLength));
+    EXPECT_EQ(std::string(catalogue.entry.bytes.data(), kRecordLength), image.substr(kRecordLength, kRecordLength));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "support/fixed_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/catalogue_images.h"
+#include "support/run_zymbles.h"
 
 namespace zymbles {
 namespace {
@@ -40,7 +41,7 @@ struct Menu {
   }
   RunOutcome Run(std::string_view keys) {
     keyboard.Type(keys);
-    return Main("/S", services);
+    return testing::RunZymbles("/S", services);
   }
 };
 
@@ -144,7 +145,7 @@ TEST(SetupMenu, RedrawCoversLongerTextInPlace) {
   menu.keyboard.Type("z");  // 10 -> 1: shorter number, shorter stem
   menu.keyboard.Push({KeyEvent::Kind::kKey, std::string("\0H", 2), 0});  // an arrow key: redraw, no change
   menu.keyboard.Type("5");
-  EXPECT_EQ(Main("/S", menu.services), RunOutcome::Exited(0));
+  EXPECT_EQ(testing::RunZymbles("/S", menu.services), RunOutcome::Exited(0));
   EXPECT_EQ(RowBeforeClose(menu.screen, 10), "  (1) Incrementing cycle starting with Zymble # 1");
   EXPECT_EQ(RowBeforeClose(menu.screen, 21), "Current Zymble # is  1  which is:");
   EXPECT_EQ(RowBeforeClose(menu.screen, 23), "<-= Stem1ZYMBLE =->");
@@ -156,7 +157,7 @@ TEST(SetupMenu, SignalLeavesAsFiveDoesAndResumeRedrawsWhole) {
   menu.keyboard.Type("z");
   menu.keyboard.Push({KeyEvent::Kind::kResumed, "", 0});
   menu.keyboard.Push({KeyEvent::Kind::kSignal, "", 15});
-  EXPECT_EQ(Main("/S", menu.services), RunOutcome::Signalled(15));
+  EXPECT_EQ(testing::RunZymbles("/S", menu.services), RunOutcome::Signalled(15));
   EXPECT_EQ(menu.file->bytes, menu.image);
   EXPECT_EQ(menu.screen.Row(24), "Aborted.");
   EXPECT_EQ(RowBeforeClose(menu.screen, 6), "<-= Setup Menu =->");
@@ -254,7 +255,8 @@ struct MenuOnTerminal {
 
   MenuOnTerminal(ScreenSize terminal, std::string_view script, int count = 3) : screen(terminal) {
     files.Add("zymble.dat", CatalogueImage(1, 0, NumberedEntries(count)));
-    Catalogue catalogue = LoadCatalogue(files);
+    CataloguePlace place;
+    Catalogue catalogue = LoadCatalogue(files, CatalogueName{}, place);
     keyboard.Play(script);
     decision = RunSetupMenu(catalogue, screen, keyboard);
   }
@@ -339,7 +341,8 @@ TEST(SetupMenu, TooSmallATerminalShowsOneCentredLineAndTakesOnlyFive) {
   signalled.keyboard.Play("<60x18>z");
   signalled.keyboard.Push({KeyEvent::Kind::kSignal, "", 2});
   signalled.keyboard.Type("4");
-  Catalogue catalogue = LoadCatalogue(signalled.files);
+  CataloguePlace place;
+  Catalogue catalogue = LoadCatalogue(signalled.files, CatalogueName{}, place);
   const MenuDecision decision = RunSetupMenu(catalogue, signalled.screen, signalled.keyboard);
   EXPECT_EQ(decision.signal, 2);
   EXPECT_FALSE(decision.save);

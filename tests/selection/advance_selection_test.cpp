@@ -34,8 +34,28 @@ TEST(RandomSource, FollowsTheWorkedExample) {
   EXPECT_EQ(source.State(), 0x050000u);
   source.Reseed(-1948.0);  // bytes 00 00 00 00 00 70 9E C0
   EXPECT_EQ(source.State(), 0xB09E00u);
-  EXPECT_FLOAT_EQ(source.Draw(), 11125955.0f / 16777216.0f);
+  // The draw is the state over 2^24, exactly.
+  EXPECT_EQ(source.Draw(), 11125955.0f / 16777216.0f);
   EXPECT_EQ(source.State(), 0xA9C4C3u);
+}
+
+TEST(NextEntry, RandomTakesTheWholePartOfTheDrawTimesTheCount) {
+  const struct {
+    int current, count;
+    const char* time;
+    int next;
+  } cases[] = {
+      {5, 10, "07:15:30", 7},  // the worked example: state 0xA9C4C3
+      // State 0x29E2C3: the draw times 9999 is 1635.99996, just below 1636, so a divisor
+      // smaller than 2^24 by one already gives the next entry.
+      {223, 9999, "10:00:30", 1636},
+      {214, 9999, "23:59:57", 1636},
+  };
+  for (const auto& c : cases) {
+    FixedClock clock(c.time);
+    EXPECT_EQ(NextEntry(static_cast<std::int16_t>(c.current), kRandom, static_cast<std::int16_t>(c.count), clock), c.next)
+        << c.current << " of " << c.count << " at " << c.time;
+  }
 }
 
 TEST(NextEntry, RandomDependsOnlyOnEntryCountAndSeconds) {

@@ -73,11 +73,14 @@ TEST(IntegerForms, PrintFormHasSignPositionAndTrailingBlank) {
     long value;
     const char* printForm;
     const char* textForm;
-  } cases[] = {{5, " 5 ", " 5"},     {0, " 0 ", " 0"},     {-12, "-12 ", "-12"}, {-32768, "-32768 ", "-32768"},
-               {9999, " 9999 ", " 9999"}, {-7, "-7 ", "-7"}, {10000, " 10000 ", " 10000"}};
+    const char* decimal;
+  } cases[] = {{5, " 5 ", " 5", "5"},         {0, " 0 ", " 0", "0"},          {-12, "-12 ", "-12", "-12"},
+               {-32768, "-32768 ", "-32768", "-32768"}, {9999, " 9999 ", " 9999", "9999"}, {-7, "-7 ", "-7", "-7"},
+               {10000, " 10000 ", " 10000", "10000"}};
   for (const auto& c : cases) {
     EXPECT_EQ(PrintForm(c.value), c.printForm) << c.value;
     EXPECT_EQ(TextForm(c.value), c.textForm) << c.value;
+    EXPECT_EQ(Decimal(c.value), c.decimal) << c.value;
   }
 }
 

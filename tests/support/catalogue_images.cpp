@@ -10,7 +10,10 @@ std::string HeaderWithState(const std::string& stateText) {
 }
 
 std::string EntryRecord(const std::string& stem, const std::string& description) {
-  return Scramble(FixedField(stem, kNameLength)) + Scramble(FixedField(description, kTextLength));
+  std::string record;
+  AppendScrambledField(record, stem, kNameLength);
+  AppendScrambledField(record, description, kTextLength);
+  return record;
 }
 
 std::string CatalogueImage(int currentEntry, int method, const Entries& entries) {

@@ -57,7 +57,12 @@ const std::string& CountersAside() {
 }
 #endif
 
+constexpr const char* kFullDevice = "/dev/full";
+constexpr const char* kLocks = "/proc/locks";
+
 }  // namespace
+
+bool HasFullDevice() { return access(kFullDevice, W_OK) == 0; }
 
 Child Start(const std::string& folder, const Launch& launch) {
   int in[2], out[2], err[2];
@@ -73,7 +78,11 @@ Child Start(const std::string& folder, const Launch& launch) {
     dup2(in[0], 0);
     dup2(err[1], 2);
     if (launch.output == Output::kPipe) dup2(out[1], 1);
-    if (launch.output == Output::kFull) dup2(open("/dev/full", O_WRONLY), 1);
+    if (launch.output == Output::kFull) {
+      const int full = open(kFullDevice, O_WRONLY);
+      if (full < 0 || dup2(full, 1) < 0) _exit(126);
+      if (full != 1) close(full);
+    }
     if (launch.output == Output::kClosed) close(1);
     if (launch.output == Output::kBrokenPipe) {
       int broken[2];
@@ -163,12 +172,14 @@ void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline) {
   outcome.code = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
 }
 
+bool ShowsLockWaiters() { return access(kLocks, R_OK) == 0; }
+
 bool AwaitWaitingForLock(pid_t pid, ino_t inode, SteadyClock::time_point deadline) {
   // A waiter's line: "1: -> FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF".
   const std::string pidField = " " + std::to_string(pid) + " ";
   const std::string fileField = ":" + std::to_string(inode) + " ";
   for (;;) {
-    std::ifstream locks("/proc/locks");
+    std::ifstream locks(kLocks);
     for (std::string line; std::getline(locks, line);) {
       if (line.find("-> FLOCK") != std::string::npos && line.find(pidField) != std::string::npos &&
           line.find(fileField) != std::string::npos) {

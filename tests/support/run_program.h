@@ -14,7 +14,11 @@ using SteadyClock = std::chrono::steady_clock;
 // No wait of a test on a program lasts longer than this.
 constexpr auto kDeadline = std::chrono::seconds(20);
 
+// kFull: the device whose every write fails with ENOSPC, where the system has one (HasFullDevice).
 enum class Output { kPipe, kClosed, kFull, kBrokenPipe };
+
+// Whether /dev/full is here to be written: Linux and FreeBSD have it, macOS does not.
+bool HasFullDevice();
 
 struct Launch {
   std::vector<std::string> arguments;
@@ -52,8 +56,14 @@ Child Start(const std::string& folder, const Launch& launch);
 bool Collect(Child& child, Outcome& outcome, const std::string& until, SteadyClock::time_point deadline);
 // Collects the rest and waits for the end; past the deadline the program is killed.
 void Reap(Child& child, Outcome& outcome, SteadyClock::time_point deadline);
-// Polls Linux's /proc/locks until process pid waits there for an flock of the file with this
-// inode; returns false when the deadline passes first.
+// Whether this system shows which processes wait for a lock. POSIX has no call for it;
+// Linux lists them in /proc/locks. A test that must see a program wait is skipped elsewhere,
+// with kNoLockWaiters as its reason.
+bool ShowsLockWaiters();
+constexpr const char* kNoLockWaiters =
+    "this system shows no process that waits for a lock (Linux lists them in /proc/locks)";
+// Polls /proc/locks until process pid waits there for an flock of the file with this inode;
+// returns false when the deadline passes first.
 bool AwaitWaitingForLock(pid_t pid, ino_t inode, SteadyClock::time_point deadline);
 // The inode of the file at path (0 when it cannot be seen).
 ino_t InodeOf(const std::string& path);

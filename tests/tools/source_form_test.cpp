@@ -149,6 +149,9 @@ TEST(SourceFormFit, ReplacesFromTheTableCutsTheTooLongAndNotesEachChange) {
        {"cut the description \"" + sixty + " abcdefghijklmno\" to \"" + sixty + "\""}},
       {"Space\t" + sixty + " abcdefghij klm", "Space", sixty + " abcdefghij",
        {"cut the description \"" + sixty + " abcdefghij klm\" to \"" + sixty + " abcdefghij\""}},
+      // The last blank exactly 20 before the limit still cuts at the word; one further back does not.
+      {"Reach\t" + std::string(51, 'h') + " " + std::string(30, 'i'), "Reach", std::string(51, 'h'),
+       {"cut the description \"" + std::string(51, 'h') + " " + std::string(30, 'i') + "\" to \"" + std::string(51, 'h') + "\""}},
       {"Hard\t" + std::string(50, 'h') + " " + std::string(30, 'i'), "Hard", std::string(50, 'h') + " " + std::string(20, 'i'),
        {"cut the description \"" + std::string(50, 'h') + " " + std::string(30, 'i') + "\" to \"" + std::string(50, 'h') + " " +
         std::string(20, 'i') + "\""}},
@@ -157,6 +160,9 @@ TEST(SourceFormFit, ReplacesFromTheTableCutsTheTooLongAndNotesEachChange) {
        {"replaced U+2122 \"\u2122\" with \"(TM)\" in the description (character 70)",
         "cut the description \"" + std::string(69, 'g') + "(TM)\" to \"" + std::string(69, 'g') + "(T\""}},
       {"Blanks\tend" + std::string(80, ' '), "Blanks", "end" + std::string(68, ' '), {}},
+      // Fields of exactly their width are whole: nothing is cut.
+      {"ThirteenChars\t" + std::string(70, 'f') + "g", "ThirteenChars", std::string(70, 'f') + "g", {}},
+      {"Words\t" + sixty + " abcdefghij", "Words", sixty + " abcdefghij", {}},
   };
   for (const auto& c : cases) {
     const ParsedSource parsed = ParseSource(c.line + "\n", true);

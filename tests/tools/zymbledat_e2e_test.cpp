@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -25,6 +27,7 @@ using testing::Output;
 using testing::Outcome;
 using testing::RunProgram;
 using testing::RunResult;
+using testing::SystemReason;
 using testing::TempFolder;
 
 RunResult Tool(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& input = "") {
@@ -108,7 +111,7 @@ TEST(ZymbledatBuild, RefusesABadSourceAndWritesNothing) {
       {{"build", "-"}, "a\n", "(standard input):1: no TAB between the stem and the description\n"},
       {{"build", "--entry", "3", "src.txt"}, "a\tb\nc\td\n",
        "zymbledat: --entry 3 is outside 1 to 2, the entries of src.txt; nothing written\n"},
-      {{"build", "missing.txt"}, "a\tb\n", "zymbledat: missing.txt: No such file or directory\n"},
+      {{"build", "missing.txt"}, "a\tb\n", "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
   };
   const std::string existing = CatalogueImage(2, kDecrementing, NumberedEntries(3));
   for (const bool withCatalogue : {true, false}) {
@@ -282,6 +285,7 @@ TEST(ZymbledatState, EitherSwitchAloneWritesTheHeader) {
 }
 
 TEST(ZymbledatWrites, WaitForTheLockThatTheProgramTakes) {
+  if (!testing::ShowsLockWaiters()) GTEST_SKIP() << testing::kNoLockWaiters;
   const struct {
     std::vector<std::string> arguments;
     std::string header;  // the first characters once the write is done
@@ -469,8 +473,9 @@ TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
     int status;
     std::string out;
   } cases[] = {
-      {0444, 1, "the file cannot be written (Permission denied), so zymbles would stop with a message where it saves "
-                "the next entry\n"},
+      {0444, 1,
+       "the file cannot be written (" + SystemReason(EACCES) +
+           "), so zymbles would stop with a message where it saves the next entry\n"},
       {0666, 0, ""},
   };
   for (const auto& c : cases) {
@@ -479,8 +484,7 @@ TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
     for (const std::string& path : {folder.Path(), programFolder.Path(), program}) chmod(path.c_str(), 0755);
     const std::string catalogue = folder.File("zymble.dat");
     chmod(catalogue.c_str(), c.mode);
-    struct stat before {};
-    ASSERT_EQ(stat(catalogue.c_str(), &before), 0);
+    const auto before = std::filesystem::last_write_time(catalogue);
     Launch launch;
     launch.arguments = {"check"};
     launch.readOnly = true;
@@ -491,11 +495,9 @@ TEST(ZymbledatCheck, ReportsACatalogueThatCannotBeWrittenAndLeavesEveryByte) {
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(folder.Read("zymble.dat"), image);
-    // Nothing was written, not even the same bytes: the file's time stays.
-    struct stat after {};
-    ASSERT_EQ(stat(catalogue.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    // Nothing was written, not even the same bytes: the file's time stays, to the system's
+    // finest step (the standard library's clock keeps the nanoseconds of st_mtim or st_mtimespec).
+    EXPECT_EQ(std::filesystem::last_write_time(catalogue), before);
   }
 }
 
@@ -504,10 +506,12 @@ TEST(ZymbledatOutput, AnOutputThatCannotBeWrittenIsToldAsZymblesTellsIt) {
     Output output;
     std::string err;
   } cases[] = {
-      {Output::kClosed, "zymbledat: cannot write to standard output: Bad file descriptor\n"},
-      {Output::kFull, "zymbledat: cannot write to standard output: No space left on device\n"},
+      {Output::kClosed, "zymbledat: cannot write to standard output: " + SystemReason(EBADF) + "\n"},
+      {Output::kFull, "zymbledat: cannot write to standard output: " + SystemReason(ENOSPC) + "\n"},
   };
+  const bool full = testing::HasFullDevice();
   for (const auto& [output, err] : cases) {
+    if (output == Output::kFull && !full) continue;
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"list"}, {"state"}, {"--version"}}) {
       TempFolder folder;
       folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, NumberedEntries(3)));
@@ -521,6 +525,7 @@ TEST(ZymbledatOutput, AnOutputThatCannotBeWrittenIsToldAsZymblesTellsIt) {
       EXPECT_EQ(outcome.err, err) << arguments[0];
     }
   }
+  if (!full) GTEST_SKIP() << "this system has no /dev/full: the full device's case was left out";
 }
 
 TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtDoubleDash) {
@@ -549,7 +554,7 @@ TEST(ZymbledatCommandLine, SwitchesStandAnywhereTakeTheirValueEitherWayAndEndAtD
       {{"build", "--entry=2", "--method", "decrementing", "src.txt", "-o", "new.dat"}, 0, "", "", {"state", "new.dat"},
        "entries: 2\ncurrent: 2\nmethod: decrementing\n"},
       // After "--", or as the value of a switch, "--help" is a file name.
-      {{"list", "--", "--help"}, 1, "", "zymbledat: --help: No such file or directory\n", {}, ""},
+      {{"list", "--", "--help"}, 1, "", "zymbledat: --help: " + SystemReason(ENOENT) + "\n", {}, ""},
       {{"build", "-o", "--help", "src.txt"}, 0, "", "", {"list", "--", "--help"}, "One\t1\nTwo\t2\n"},
       {{"state", "cat.dat", "--", "--entry", "2"}, 2, "", "zymbledat: state wants at most one FILE" + kUsageHint, {}, ""},
       {{"state", "--entry=", "cat.dat"}, 2, "", "zymbledat: --entry wants a whole number, not \"\"" + kUsageHint, {}, ""},
@@ -597,18 +602,19 @@ TEST(ZymbledatFiles, EachKindOfFileErrorReadsAlikeInEveryCommand) {
     std::vector<std::string> arguments;
     std::string err;
   } cases[] = {
-      {{"build", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
-      {{"list", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
-      {{"state", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
-      {{"state", "missing.txt", "--entry=1"}, "zymbledat: missing.txt: No such file or directory\n"},
-      {{"check", "missing.txt"}, "zymbledat: missing.txt: No such file or directory\n"},
-      {{"build", "folder"}, "zymbledat: folder: Is a directory\n"},
-      {{"list", "folder"}, "zymbledat: folder: Is a directory\n"},
-      {{"state", "folder"}, "zymbledat: folder: Is a directory\n"},
-      {{"check", "folder"}, "zymbledat: folder: Is a directory\n"},
+      {{"build", "missing.txt"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
+      {{"list", "missing.txt"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
+      {{"state", "missing.txt"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
+      {{"state", "missing.txt", "--entry=1"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
+      {{"check", "missing.txt"}, "zymbledat: missing.txt: " + SystemReason(ENOENT) + "\n"},
+      {{"build", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
+      {{"list", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
+      {{"state", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
+      {{"check", "folder"}, "zymbledat: folder: " + SystemReason(EISDIR) + "\n"},
       // A build's target also says that the old catalogue, if any, is untouched.
-      {{"build", "-o", "folder", "src.txt"}, "zymbledat: folder: Is a directory; nothing written\n"},
-      {{"build", "-o", "missing/new.dat", "src.txt"}, "zymbledat: missing/new.dat: No such file or directory; nothing written\n"},
+      {{"build", "-o", "folder", "src.txt"}, "zymbledat: folder: " + SystemReason(EISDIR) + "; nothing written\n"},
+      {{"build", "-o", "missing/new.dat", "src.txt"},
+       "zymbledat: missing/new.dat: " + SystemReason(ENOENT) + "; nothing written\n"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -632,11 +638,11 @@ TEST(ZymbledatFiles, AFileThatMayNotBeReadOrWrittenReadsAlikeInEveryCommand) {
     std::vector<std::string> arguments;
     std::string err;
   } cases[] = {
-      {{"build", "secret.txt"}, "zymbledat: secret.txt: Permission denied\n"},
-      {{"list", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
-      {{"state", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
-      {{"check", "secret.dat"}, "zymbledat: secret.dat: Permission denied\n"},
-      {{"state", "--entry=2", "readonly.dat"}, "zymbledat: readonly.dat: Permission denied\n"},
+      {{"build", "secret.txt"}, "zymbledat: secret.txt: " + SystemReason(EACCES) + "\n"},
+      {{"list", "secret.dat"}, "zymbledat: secret.dat: " + SystemReason(EACCES) + "\n"},
+      {{"state", "secret.dat"}, "zymbledat: secret.dat: " + SystemReason(EACCES) + "\n"},
+      {{"check", "secret.dat"}, "zymbledat: secret.dat: " + SystemReason(EACCES) + "\n"},
+      {{"state", "--entry=2", "readonly.dat"}, "zymbledat: readonly.dat: " + SystemReason(EACCES) + "\n"},
   };
   const std::string image = CatalogueImage(1, kIncrementing, NumberedEntries(3));
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "catalogue/catalogue_format.h"
 #include "support/catalogue_images.h"
 #include "support/run_program.h"
+#include "support/system_reason.h"
 
 namespace zymbles {
 namespace {
@@ -21,6 +23,7 @@ using testing::CatalogueImage;
 using testing::NumberedEntries;
 using testing::RunProgram;
 using testing::RunResult;
+using testing::SystemReason;
 using testing::TempFolder;
 
 std::set<std::string> NamesIn(const std::string& folder) {
@@ -60,7 +63,7 @@ TEST(ZymbledatFoundCatalogue, ADanglingLinkFoundInAnotherCaseIsNamedNotTakenForN
   for (const char* command : {"list", "state", "check"}) {
     const RunResult result = RunProgram(ZYMBLEDAT_BIN, folder.Path(), {command});
     EXPECT_EQ(result.status, 1) << command;
-    EXPECT_EQ(result.err, "zymbledat: Zymble.Dat: No such file or directory\n") << command;
+    EXPECT_EQ(result.err, "zymbledat: Zymble.Dat: " + SystemReason(ENOENT) + "\n") << command;
     EXPECT_EQ(result.out, "") << command;
   }
 }
