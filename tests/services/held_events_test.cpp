@@ -42,6 +42,14 @@ class FakeGate : public EndingEventHold::Gate {
   bool open_ = true;
 };
 
+// Whether the handler of an event has returned within the time given.
+template <typename Flag>
+bool AnsweredWithin(const Flag& answered, std::chrono::milliseconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
+  while (!answered && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  return answered;
+}
+
 // One event from the system, on its own thread; answered tells when the handler returned.
 struct Event {
   Event(EndingEventHold& hold, int signal, bool endsOnReturn)
@@ -76,8 +84,7 @@ TEST(EndingEventHold, ACloseWaitsForTheReplacementThenItsSignalEndsTheProgram) {
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(close.answered);
   EXPECT_EQ(hold.End(), 1);
-  close.thread.join();
-  close.thread = std::thread([] {});
+  ASSERT_TRUE(AnsweredWithin(close.answered, 2000ms));
   EXPECT_EQ(close.answer, EndingEventHold::Answer::kHeldEnding);
   EXPECT_LE(gate.longestWait.load(), 5000u);
   EXPECT_GE(gate.longestWait.load(), 1000u);
@@ -101,9 +108,7 @@ TEST(EndingEventHold, AReplacementLongerThanTheSystemAllowsLetsTheCloseGoWithinT
   hold.Begin();
   Event logoff(hold, 15, true);
   // The fake's allowance is a tenth of the real one.
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (!logoff.answered && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(logoff.answered);
+  EXPECT_TRUE(AnsweredWithin(logoff.answered, 2000ms));
   EXPECT_EQ(hold.End(), 15);
 }
 
