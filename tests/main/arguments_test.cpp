@@ -144,7 +144,8 @@ TEST(ReasonLine, ALongPathIsCutAtTheStartOfACharacterAndMarked) {
     const RunError error(errors::kPermissionDenied, "Permission denied");
     for (const bool missing : {false, true}) {
       place.missing = missing;
-      const std::string_view line = ReasonLine(error, place).Text();
+      const TrapMessage message = ReasonLine(error, place);
+      const std::string_view line = message.Text();
       EXPECT_TRUE(IsValidUtf8(line)) << line;
       EXPECT_NE(line.find("..."), std::string_view::npos) << line;
       EXPECT_LE(line.size(), TrapMessage::kCapacity);
