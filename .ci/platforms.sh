@@ -2,7 +2,9 @@
 # CI, the other platforms: the Windows build with its unit tests under wine, its programs beside
 # the Linux ones on the same catalogues, its menu in wine's console and its ZIP package; then a
 # static build for each other CPU (s390x, big-endian; aarch64) with its unit tests and a short
-# comparison under qemu-user. Needs the native build in build/ (.ci/run makes it first).
+# comparison under qemu-user. Needs the native build in build/ (.ci/run makes it first). The
+# comparisons cover standard output full and closed, a long path of accented folders, a read-only
+# rebuild and, for Windows, drive letters, \\?\ and \\.\ names and device names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,7 +41,7 @@ expected=$(printf "$top/%s\n" bin/zymbles.exe bin/zymbledat.exe README.md LICENS
 unzip -p "$zip" "$top/INSTALL-Windows.txt" > build-win/INSTALL-Windows.check
 [ "$(grep -c $'\r$' build-win/INSTALL-Windows.check)" = "$(wc -l < build-win/INSTALL-Windows.check)" ] ||
   { echo "INSTALL-Windows.txt has lines without CR LF"; exit 1; }
-for line in 'zymbles "$env:LOCALAPPDATA\zymbles\zymble.dat"' '$PROFILE' 'AutoRun' 'zymbles "%LOCALAPPDATA%\zymbles\zymble.dat"' 'SetEnvironmentVariable("Path"'; do
+for line in 'zymbles "$env:LOCALAPPDATA\zymbles\zymble.dat"' 'zymbles /S "%LOCALAPPDATA%\zymbles"' '$PROFILE' 'AutoRun' 'zymbles "%LOCALAPPDATA%\zymbles\zymble.dat"' 'SetEnvironmentVariable("Path"'; do
   grep -qF "$line" build-win/INSTALL-Windows.check || { echo "INSTALL-Windows.txt says nothing of $line"; exit 1; }
 done
 

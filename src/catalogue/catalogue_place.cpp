@@ -17,25 +17,48 @@ char SeparatorOf(std::string_view path) {
   return first == std::string_view::npos ? '/' : path[first];
 }
 
+bool HasDrive(std::string_view path) {
+  const bool letter = path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path[1] == ':';
+}
+
 bool IsAbsolute(std::string_view path) {
   if (!path.empty() && IsSeparator(path[0])) return true;
   // A Windows drive: "C:\" or "C:/".
-  const bool letter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return letter && path[1] == ':' && IsSeparator(path[2]);
+  return HasDrive(path) && path.size() >= 3 && IsSeparator(path[2]);
+}
+
+// A Windows drive's current folder, or a name relative to it: "C:", "C:notes".
+bool IsDriveRelative(std::string_view path) { return HasDrive(path) && !IsAbsolute(path); }
+
+// The part of a path that tidying keeps as it is: "\\server\" of a UNC name, "\\.\" of a
+// device namespace name, "C:" or "C:\" of a drive, "/" of a POSIX name.
+std::size_t RootLength(std::string_view path) {
+  if (path.size() >= 4 && path.substr(0, 2) == "\\\\" && (path[2] == '.' || path[2] == '?') && IsSeparator(path[3])) return 4;
+  if (path.size() >= 2 && path.substr(0, 2) == "\\\\") return 2;
+  if (HasDrive(path)) return IsAbsolute(path) ? 3 : 2;
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+// The end of a text that fits room bytes, from its first whole character on.
+std::string_view LastBytes(std::string_view text, std::size_t room) {
+  std::size_t start = text.size() - room;
+  while (start < text.size() && IsContinuationByte(text[start])) ++start;
+  return text.substr(start);
 }
 
 // Drops "." parts and doubled or trailing separators; ".." is kept, as a symbolic link may
-// stand before it.
+// stand before it. A "\\?\" name is the system's as it is written, and is left so.
 std::string Tidy(std::string_view path) {
+  if (path.substr(0, 4) == "\\\\?\\") return std::string(path);
   const char separator = SeparatorOf(path);
   // One pass into one string: every run tidies the current folder's name.
   std::string tidy;
   tidy.reserve(path.size());
-  std::size_t at = 0;
-  if (IsAbsolute(path)) {
-    at = IsSeparator(path[0]) ? 1 : 3;
-    tidy = path.substr(0, at);
-  }
+  std::size_t at = RootLength(path);
+  tidy = path.substr(0, at);
   const std::size_t rootLength = tidy.size();
   while (at <= path.size()) {
     std::size_t end = at;
@@ -56,7 +79,7 @@ void AppendCutPath(TrapMessage& message, std::string_view path) {
   const std::size_t room = TrapMessage::kCapacity - message.Text().size() - kReasonRoom;
   if (path.size() > room) {
     message.Append(kEllipsis);
-    path = path.substr(path.size() - (room - kEllipsis.size()));
+    path = LastBytes(path, room - kEllipsis.size());
   }
   message.Append(path);
 }
@@ -71,12 +94,15 @@ void AppendPlace(TrapMessage& message, std::string_view path) {
 
 std::string PathIn(std::string_view folder, std::string_view name) {
   std::string path(folder);
-  if (!path.empty() && !IsSeparator(path.back())) path += SeparatorOf(path);
+  // "C:" is that drive's current folder: "C:name" is in it, "C:\name" would be in its root.
+  const bool driveAlone = path.size() == 2 && HasDrive(path);
+  if (!path.empty() && !IsSeparator(path.back()) && !driveAlone) path += SeparatorOf(path);
   return path + std::string(name);
 }
 
 std::string AbsolutePath(FileSystem& fileSystem, std::string_view path) {
-  if (IsAbsolute(path)) return Tidy(path);
+  // A name relative to a drive's current folder is told as the user wrote it.
+  if (IsAbsolute(path) || IsDriveRelative(path)) return Tidy(path);
   std::string current;
   try {
     current = fileSystem.CurrentFolder();

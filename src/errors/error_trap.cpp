@@ -1,15 +1,38 @@
 // Sorting error numbers into their classes and writing each class's message into a fixed buffer.
 #include "errors/error_trap.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zymbles {
 
+namespace {
+
+constexpr std::string_view kCutMark = "...";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+}  // namespace
+
 void TrapMessage::Append(std::string_view text) {
-  const std::size_t taken = std::min(text.size(), kCapacity - length_);
+  if (text.size() <= kCapacity - length_) {
+    std::memcpy(bytes_.data() + length_, text.data(), text.size());
+    length_ += text.size();
+    return;
+  }
+  // Cut, once: whole characters only, then the mark that says so; what comes later is dropped.
+  if (cut_) return;
+  cut_ = true;
+  while (kCapacity - length_ < kCutMark.size()) {
+    do {
+      --length_;
+    } while (length_ > 0 && IsContinuationByte(bytes_[length_]));
+  }
+  std::size_t taken = kCapacity - length_ - kCutMark.size();
+  while (taken > 0 && IsContinuationByte(text[taken])) --taken;
   std::memcpy(bytes_.data() + length_, text.data(), taken);
   length_ += taken;
+  std::memcpy(bytes_.data() + length_, kCutMark.data(), kCutMark.size());
+  length_ += kCutMark.size();
 }
 
 void TrapMessage::AppendNumber(int number) {

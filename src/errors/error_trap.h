@@ -13,7 +13,8 @@
 namespace zymbles {
 
 // A message built in place: a fixed buffer, so that telling a failure never needs the heap,
-// not even when the heap is what failed. Text past the capacity is cut off.
+// not even when the heap is what failed. Text past the capacity is cut off at the start of a
+// UTF-8 character, and "..." marks the cut.
 class TrapMessage {
  public:
   static constexpr std::size_t kCapacity = 512;
@@ -28,6 +29,7 @@ class TrapMessage {
  private:
   std::array<char, kCapacity> bytes_{};
   std::size_t length_ = 0;
+  bool cut_ = false;
 };
 
 // The words for a failure, in one line without its break: the system's reason when the error

@@ -101,6 +101,8 @@ Arguments ReadArguments(const std::vector<std::string>& words, FileSystem& fileS
       if (word[0] == '/') return refuse("unknown switch " + Quoted(word) + "; see \"zymbles --help\"");
       return refuse(Quoted(word) + " is no switch, file or folder; see \"zymbles --help\"");
     }
+    // A device (CON, NUL) is no catalogue, whatever its folder or extension.
+    if (kind == PathKind::kDevice) return refuse(word + ": " + kDeviceRefusal);
     if (!named.empty()) {
       return refuse(Quoted(named) + " and " + Quoted(word) + ": one catalogue at most; see \"zymbles --help\"");
     }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "errors/error_numbers.h"
 #include "posix/errno_mapping.h"
 #include "posix/signal_watch.h"
 #include "posix/unique_fd.h"
@@ -95,6 +96,9 @@ class DescriptorFile : public SystemFile {
     if (fstat(fd, &status) != 0) return Outcome(false);
     permissions = status.st_mode & 07777;
     return {};
+  }
+  CallResult SetPermissions(std::uint32_t permissions) override {
+    return Outcome(fchmod(fd, static_cast<mode_t>(permissions)) == 0);
   }
 
  private:
@@ -203,10 +207,15 @@ CallResult PosixFilePrimitives::IsSymbolicLink(const std::string& name, bool& li
 
 CallResult PosixFilePrimitives::Remove(const std::string& name) { return Outcome(unlink(name.c_str()) == 0); }
 
-CallResult PosixFilePrimitives::RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                                           std::uint32_t permissions) {
-  const int fd = static_cast<DescriptorFile&>(from).Descriptor();
-  return Outcome(fchmod(fd, static_cast<mode_t>(permissions)) == 0 && rename(fromName.c_str(), to.c_str()) == 0);
+CallResult PosixFilePrimitives::RenameOver(SystemFile&, const std::string& fromName, const std::string& to,
+                                           RenameWay way) {
+  // rename(2) is the one way, and it replaces whatever the target's mode or opens.
+  if (way == RenameWay::kPlain) return {CallKind::kUnsupported, errors::kDeviceIoError, "Operation not supported"};
+  return Outcome(rename(fromName.c_str(), to.c_str()) == 0);
+}
+
+CallResult PosixFilePrimitives::SetPermissionsOf(const std::string& name, std::uint32_t permissions) {
+  return Outcome(chmod(name.c_str(), static_cast<mode_t>(permissions)) == 0);
 }
 
 std::uint32_t PosixFilePrimitives::NewFilePermissions() {

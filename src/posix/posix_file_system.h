@@ -22,8 +22,9 @@ class PosixFilePrimitives : public FilePrimitives {
   CallResult FinalName(const std::string& name, std::string& final) override;
   CallResult IsSymbolicLink(const std::string& name, bool& link) override;
   CallResult Remove(const std::string& name) override;
-  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                        std::uint32_t permissions) override;
+  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to, RenameWay way) override;
+  CallResult SetPermissionsOf(const std::string& name, std::uint32_t permissions) override;
+  std::uint32_t ReplaceRefusingMark() override { return 0; }
   std::uint32_t NewFilePermissions() override;
   std::string_view Separators() override { return "/"; }
   std::uint64_t UniqueNumber() override;

@@ -22,7 +22,8 @@ enum class CallKind : unsigned char {
                    // open by another program sharing reading only
   kExists,         // an exclusive create met a name that is taken
   kBusy,           // a lock asked for without waiting is held by someone else
-  kOpenElsewhere,  // a rename the system refuses while another program has the target open
+  kUnsupported,    // the system has no such call (an older Windows, FAT, wine)
+  kHeldOpen,       // another program has the file open and does not share it so (Windows)
   kFailed,         // anything else
 };
 
@@ -54,6 +55,8 @@ class SystemFile {
   virtual CallResult IsNamedBy(const std::string& name, bool& same) = 0;
   // What a whole-file replacement keeps of this file (mode bits, attributes), as a platform's number.
   virtual CallResult Permissions(std::uint32_t& permissions) = 0;
+  // Gives this file those permissions.
+  virtual CallResult SetPermissions(std::uint32_t permissions) = 0;
 };
 
 class SystemFolder {
@@ -82,6 +85,8 @@ class FilePrimitives {
   // Standard input, or none when the program has none; it is never closed.
   virtual SystemFile* StandardInput() = 0;
   virtual CallResult OpenFolder(const std::string& name, std::unique_ptr<SystemFolder>& folder) = 0;
+  // What a name is; kDevice for a device's name (on Windows CON, NUL, COM1 and the like, in
+  // any folder and with any extension).
   virtual CallResult KindOf(const std::string& name, PathKind& kind) = 0;
   // The absolute name of the current folder.
   virtual CallResult CurrentFolder(std::string& folder) = 0;
@@ -90,10 +95,22 @@ class FilePrimitives {
   virtual CallResult FinalName(const std::string& name, std::string& final) = 0;
   virtual CallResult IsSymbolicLink(const std::string& name, bool& link) = 0;
   virtual CallResult Remove(const std::string& name) = 0;
-  // Gives the open file `from` (named fromName) the permissions given and the name `to`, in
-  // the place of the file there; kOpenElsewhere where the system will not while `to` is open.
-  virtual CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                                std::uint32_t permissions) = 0;
+  // The two ways a system renames a file over another.
+  enum class RenameWay {
+    // The name changes at once, even while other programs have the old file open and whatever
+    // mark it carries: rename(2); on Windows the POSIX-semantics rename by handle.
+    kEvenWhileOpen,
+    // The system's plain rename (MoveFileExW), which may refuse while the old file is open or
+    // marked read-only; kUnsupported where the first way is the only one (POSIX).
+    kPlain,
+  };
+  // Gives the open file `from` (named fromName) the name `to`, in the place of the file there.
+  virtual CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to, RenameWay way) = 0;
+  // Gives the file at a name those permissions (a mark set or cleared).
+  virtual CallResult SetPermissionsOf(const std::string& name, std::uint32_t permissions) = 0;
+  // The mark among the permissions that stops a plain rename over a file and its removal
+  // (Windows' read-only attribute); 0 where none does.
+  virtual std::uint32_t ReplaceRefusingMark() = 0;
   // The permissions a new file usually gets.
   virtual std::uint32_t NewFilePermissions() = 0;
   // The characters that end a folder's part of a path ("/"; on Windows "\\/:").

@@ -10,7 +10,11 @@
 
 namespace zymbles {
 
-enum class PathKind { kFile, kFolder, kOther };
+// kDevice: a name that stands for a device (a console, a port, the null device).
+enum class PathKind { kFile, kFolder, kOther, kDevice };
+
+// The reason a device's name is refused where a catalogue or a source is wanted.
+inline constexpr const char* kDeviceRefusal = "not a catalogue: a device";
 
 class File {
  public:

@@ -109,20 +109,50 @@ class RuledFile : public File {
   std::uint64_t length_;
 };
 
+bool IsFolder(FilePrimitives& primitives, const std::string& name) {
+  PathKind kind = PathKind::kOther;
+  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kFolder;
+}
+
+bool IsDevice(FilePrimitives& primitives, const std::string& name) {
+  PathKind kind = PathKind::kOther;
+  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kDevice;
+}
+
+// Opens an existing name. Windows refuses to open a folder as a file as it refuses a write
+// (access denied): that refusal is the folder's, told as POSIX tells it. A device that cannot
+// be opened (a console for writing, a port with nothing behind it) is still a device.
+CallResult OpenExisting(FilePrimitives& primitives, const std::string& name, FilePrimitives::Access access,
+                        std::unique_ptr<SystemFile>& file) {
+  const CallResult opened = Retried([&] { return primitives.Open(name, access, file); });
+  if (opened.Done()) return opened;
+  if (opened.kind == CallKind::kWriteRefused && IsFolder(primitives, name)) {
+    return {CallKind::kFailed, errors::kPathFileAccessError, "Is a directory"};
+  }
+  if (IsDevice(primitives, name)) return {CallKind::kFailed, errors::kPathFileAccessError, kDeviceRefusal};
+  return opened;
+}
+
+// Raised for a file open that is no regular file: a device's name says so.
+[[noreturn]] void RaiseNotRegular(FilePrimitives& primitives, const std::string& name) {
+  if (IsDevice(primitives, name)) throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
+  throw RunError(errors::kPathFileAccessError, "Not a regular file");
+}
+
 // Opens an existing regular file for reading and writing, else (when writing is what the
 // system refuses) for reading only, and waits for its exclusive lock.
 std::unique_ptr<RuledFile> OpenAndLock(FilePrimitives& primitives, const std::string& name) {
   std::unique_ptr<SystemFile> file;
   CallResult writeRefusal;
-  CallResult opened = Retried([&] { return primitives.Open(name, FilePrimitives::Access::kReadWrite, file); });
+  CallResult opened = OpenExisting(primitives, name, FilePrimitives::Access::kReadWrite, file);
   if (opened.kind == CallKind::kWriteRefused) {
     writeRefusal = opened;
-    opened = Retried([&] { return primitives.Open(name, FilePrimitives::Access::kRead, file); });
+    opened = OpenExisting(primitives, name, FilePrimitives::Access::kRead, file);
   }
   if (!opened.Done()) Raise(opened);
   bool regular = false;
   Must([&] { return file->IsRegular(regular); });
-  if (!regular) throw RunError(errors::kPathFileAccessError, "Not a regular file");
+  if (!regular) RaiseNotRegular(primitives, name);
   Must([&] { return file->Lock(); });
   // Read under the lock: a file rewritten in place while the lock was awaited has its new length.
   std::uint64_t length = 0;
@@ -168,6 +198,17 @@ std::string TemporaryName(const FolderAndBase& target, std::uint64_t unique) {
   return name;
 }
 
+// Removes a temporary: one that carries the mark that stops removing (it was to pass it on)
+// loses it first.
+CallResult RemoveTemporary(FilePrimitives& primitives, const std::string& name) {
+  CallResult removed = Retried([&] { return primitives.Remove(name); });
+  if (removed.kind == CallKind::kWriteRefused && primitives.ReplaceRefusingMark() != 0 &&
+      Retried([&] { return primitives.SetPermissionsOf(name, 0); }).Done()) {
+    removed = Retried([&] { return primitives.Remove(name); });
+  }
+  return removed;
+}
+
 // The temporaries and who may remove one. A replacement makes its temporary (a new name, made
 // exclusively), locks it at once and keeps it open and locked until it is renamed over the
 // target or removed. A temporary whose lock can be taken at once therefore belongs to no live
@@ -197,7 +238,7 @@ void RemoveStaleTemporaries(FilePrimitives& primitives, const FolderAndBase& tar
     if (!Retried([&] { return file->TryLock(); }).Done()) continue;
     bool same = false;
     if (!Retried([&] { return file->IsNamedBy(name, same); }).Done() || !same) continue;
-    Retried([&] { return primitives.Remove(name); });
+    RemoveTemporary(primitives, name);
     Retried([&] { return file->Close(); });
   }
 }
@@ -210,7 +251,7 @@ class Temporary {
   explicit Temporary(FilePrimitives& primitives) : primitives_(primitives) {}
   ~Temporary() {
     if (!file) return;
-    if (!renamed) Retried([&] { return primitives_.Remove(name); });
+    if (!renamed) RemoveTemporary(primitives_, name);
     Retried([&] { return file->Close(); });
   }
   Temporary(const Temporary&) = delete;
@@ -269,35 +310,90 @@ CallResult OverwriteInPlace(SystemFile& target, std::string_view bytes) {
   return result;
 }
 
+// The temporary (already given the target's permissions) renamed over the target. The rename
+// that works while others have the target open comes first; where the system has none, or a
+// program holds the target without sharing its deletion, the plain rename, which a target
+// marked read-only refuses: the old file loses the mark just before it (the new one has it
+// already) and gets it back should the rename fail.
+CallResult RenameOverTarget(FilePrimitives& primitives, SystemFile& file, const std::string& from, const std::string& to,
+                            std::uint32_t permissions, bool& plainRefused) {
+  using Way = FilePrimitives::RenameWay;
+  plainRefused = false;
+  const CallResult first = Retried([&] { return primitives.RenameOver(file, from, to, Way::kEvenWhileOpen); });
+  if (first.kind != CallKind::kUnsupported && first.kind != CallKind::kHeldOpen) return first;
+  CallResult plain = Retried([&] { return primitives.RenameOver(file, from, to, Way::kPlain); });
+  if (plain.kind == CallKind::kUnsupported) return first;
+  const std::uint32_t mark = permissions & primitives.ReplaceRefusingMark();
+  if (plain.kind == CallKind::kWriteRefused && mark != 0) {
+    const CallResult cleared = Retried([&] { return primitives.SetPermissionsOf(to, permissions & ~mark); });
+    if (!cleared.Done()) return cleared;
+    plain = Retried([&] { return primitives.RenameOver(file, from, to, Way::kPlain); });
+    if (!plain.Done()) {
+      const CallResult marked = Retried([&] { return primitives.SetPermissionsOf(to, permissions); });
+      if (!marked.Done()) return marked;
+    }
+  }
+  // The temporary could be made beside the target, so the folder takes new names: a plain
+  // rename refused there is refused because another program (or this one) has the target open.
+  plainRefused = plain.kind == CallKind::kWriteRefused || plain.kind == CallKind::kHeldOpen;
+  return plain;
+}
+
+// The bytes in place through a new handle on a target that this run opened for reading only
+// because of its read-only mark: the mark is cleared for the write and set again after.
+CallResult OverwriteMarkedInPlace(FilePrimitives& primitives, const std::string& name, std::string_view bytes,
+                                  std::uint32_t permissions) {
+  const std::uint32_t mark = permissions & primitives.ReplaceRefusingMark();
+  CallResult result = Retried([&] { return primitives.SetPermissionsOf(name, permissions & ~mark); });
+  if (!result.Done()) return result;
+  std::unique_ptr<SystemFile> writable;
+  result = Retried([&] { return primitives.Open(name, FilePrimitives::Access::kReadWrite, writable); });
+  if (result.Done()) result = OverwriteInPlace(*writable, bytes);
+  if (writable) {
+    const CallResult closed = Retried([&] { return writable->Close(); });
+    if (result.Done()) result = closed;
+  }
+  const CallResult marked = Retried([&] { return primitives.SetPermissionsOf(name, permissions); });
+  return result.Done() ? marked : result;
+}
+
 // Puts bytes in the place of the file name leads to: a temporary beside it, written whole,
-// synced and renamed over it, so that after a crash the name holds the old file or the new one,
-// whole (the folder is not synced: at worst the old one stays). Where the system cannot rename
-// over a file another program has open (wine, FAT, older Windows), the target's own open file,
-// locked and writable, takes the bytes in place instead: a run that locks sees the old catalogue
-// or the new one, but a crash while writing may leave a mixture. The temporary is removed on
-// every way but the rename.
+// synced, given the target's permissions and renamed over it, so that after a crash the name
+// holds the old file or the new one, whole (the folder is not synced: at worst the old one
+// stays). Where the system cannot rename over a file a program has open (wine, FAT, older
+// Windows), the target's own open file, locked, takes the bytes in place instead (through a
+// second handle when its read-only mark kept this run's open to reading): a run that locks
+// sees the old catalogue or the new one, but a crash while writing may leave a mixture. The
+// temporary is removed on every way but the rename.
+// target: the file this run has open at the name, or none; writable: open for writing.
 void ReplaceFile(FilePrimitives& primitives, const std::string& name, std::string_view bytes, std::uint32_t permissions,
-                 SystemFile* writableTarget) {
+                 SystemFile* target, bool writable) {
   const std::unique_ptr<EndingSignalsHold> held = primitives.HoldEndingSignals();
   const std::string targetName = ResolvedTarget(primitives, name);
-  const FolderAndBase target = Split(targetName, primitives.Separators());
-  RemoveStaleTemporaries(primitives, target);
+  const FolderAndBase place = Split(targetName, primitives.Separators());
+  RemoveStaleTemporaries(primitives, place);
   Temporary temporary(primitives);
-  CreateTemporary(primitives, target, temporary);
+  CreateTemporary(primitives, place, temporary);
   SystemFile& file = *temporary.file;
   CallResult failure = WriteAllAt(file, 0, bytes);
   if (failure.Done()) failure = Retried([&] { return file.Sync(); });
-  if (failure.Done()) failure = Retried([&] { return primitives.RenameOver(file, temporary.name, targetName, permissions); });
+  if (failure.Done()) failure = Retried([&] { return file.SetPermissions(permissions); });
+  bool heldOpen = false;
+  if (failure.Done()) failure = RenameOverTarget(primitives, file, temporary.name, targetName, permissions, heldOpen);
   // Renamed and synced: a failing close cannot undo that, and "nothing written" would be untrue.
   temporary.renamed = failure.Done();
-  if (failure.kind == CallKind::kOpenElsewhere && writableTarget != nullptr) failure = OverwriteInPlace(*writableTarget, bytes);
+  if (heldOpen && target != nullptr && writable) {
+    failure = OverwriteInPlace(*target, bytes);
+  } else if (heldOpen && target != nullptr && (permissions & primitives.ReplaceRefusingMark()) != 0) {
+    failure = OverwriteMarkedInPlace(primitives, targetName, bytes, permissions);
+  }
   if (!failure.Done()) Raise(failure);
 }
 
 void RuledFile::ReplaceWhole(std::string_view bytes) {
   std::uint32_t permissions = 0;
   Must([&] { return file_->Permissions(permissions); });
-  ReplaceFile(primitives_, name_, bytes, permissions, writeRefusal_.Done() ? file_.get() : nullptr);
+  ReplaceFile(primitives_, name_, bytes, permissions, file_.get(), writeRefusal_.Done());
 }
 
 std::string ReadAll(SystemFile& file) {
@@ -375,7 +471,8 @@ std::string RuledFileSystem::CurrentFolder() {
 std::string RuledFileSystem::ReadWhole(std::string_view name) {
   std::unique_ptr<SystemFile> file;
   const std::string path(name);
-  Must([&] { return primitives_.Open(path, FilePrimitives::Access::kReadBlocking, file); });
+  const CallResult opened = OpenExisting(primitives_, path, FilePrimitives::Access::kReadBlocking, file);
+  if (!opened.Done()) Raise(opened);
   return ReadAll(*file);
 }
 
@@ -385,7 +482,9 @@ std::string RuledFileSystem::ReadStandardInput() {
 }
 
 void RuledFileSystem::CreateWhole(std::string_view name, std::string_view bytes) {
-  ReplaceFile(primitives_, std::string(name), bytes, primitives_.NewFilePermissions(), nullptr);
+  // A device's name (COM1 with no port behind it) opens as nothing: no file is made for it.
+  if (IsDevice(primitives_, std::string(name))) throw RunError(errors::kPathFileAccessError, kDeviceRefusal);
+  ReplaceFile(primitives_, std::string(name), bytes, primitives_.NewFilePermissions(), nullptr, false);
 }
 
 }  // namespace zymbles

@@ -67,6 +67,10 @@ OpenedCatalogue OpenToolCatalogue(const std::optional<std::string>& name, FileSy
 }
 
 ToolFailure FailureOn(const std::string& name, const RunError& error, std::string_view suffix) {
+  // A device named where a catalogue is wanted is a mistake of the command line, as in zymbles.
+  if (error.Reason() != nullptr && std::string_view(error.Reason()) == kDeviceRefusal) {
+    return ToolFailure(name + ": " + kDeviceRefusal, kUsageFailed);
+  }
   return ToolFailure(name + ": " + FileErrorText(error) + std::string(suffix));
 }
 

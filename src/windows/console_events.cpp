@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "errors/run_outcome.h"
+#include "services/held_events.h"
 
 namespace zymbles {
 namespace {
@@ -18,6 +19,17 @@ constexpr int kKeptSlots = 4;
 KeptMode keptModes[kKeptSlots] = {};
 std::atomic<int> keptCount{0};
 std::atomic<UINT> keptCodePage{0};
+// The first failure to give a console its mode back, for the run's end to tell.
+std::atomic<DWORD> restoreFailure{ERROR_SUCCESS};
+
+void KeepRestoreFailure() {
+  DWORD none = ERROR_SUCCESS;
+  restoreFailure.compare_exchange_strong(none, GetLastError());
+}
+
+bool EndsOnReturn(DWORD event) {
+  return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+}
 
 int SignalForEvent(DWORD event) {
   switch (event) {
@@ -27,9 +39,14 @@ int SignalForEvent(DWORD event) {
   }
 }
 
-BOOL WINAPI RestoreThenEnd(DWORD) {
+// Any event no other handler took ends the program as its signal ends a POSIX one: status
+// 130 for Ctrl-C, where Windows' own handler would give 0xC000013A (and wine 0). Ended at
+// once, as a signal would: ExitProcess from this thread could wait for a lock of the C
+// library that the main thread, stopped midway, holds.
+BOOL WINAPI RestoreThenEnd(DWORD event) {
   RestoreConsoleModes();
-  return FALSE;  // the next handler, at last Windows' own, ends the program
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(kSignalStatusBase + SignalForEvent(event)));
+  return FALSE;  // should the process not end, Windows' own handler ends it
 }
 
 }  // namespace
@@ -51,7 +68,7 @@ BOOL WINAPI SignalWatch::OnEndingEvent(DWORD event) {
   if (SignalWatch* const watch = reported_.load()) watch->Note(SignalForEvent(event));
   // Windows ends the process as soon as a close handler returns: give the main thread the
   // time to restore the console and end on its own (the system allows a few seconds).
-  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+  if (EndsOnReturn(event)) Sleep(INFINITE);
   return TRUE;
 }
 
@@ -92,20 +109,24 @@ bool SetConsoleModeKept(void* handle, unsigned long mode) {
 
 void RestoreConsoleMode(void* handle) {
   for (int i = 0; i < keptCount.load(); ++i) {
-    if (keptModes[i].handle == handle) SetConsoleMode(handle, keptModes[i].mode);
+    if (keptModes[i].handle == handle && !SetConsoleMode(handle, keptModes[i].mode)) KeepRestoreFailure();
   }
 }
 
 void RestoreConsoleModes() {
-  for (int i = 0; i < keptCount.load(); ++i) SetConsoleMode(keptModes[i].handle, keptModes[i].mode);
-  if (const UINT codePage = keptCodePage.load()) SetConsoleOutputCP(codePage);
+  for (int i = 0; i < keptCount.load(); ++i) {
+    if (!SetConsoleMode(keptModes[i].handle, keptModes[i].mode)) KeepRestoreFailure();
+  }
+  if (const UINT codePage = keptCodePage.load(); codePage != 0 && !SetConsoleOutputCP(codePage)) KeepRestoreFailure();
 }
+
+unsigned long ConsoleRestoreFailure() { return restoreFailure.load(); }
 
 void UseUtf8OutputCodePage() {
   const UINT current = GetConsoleOutputCP();
   if (current == 0 || current == CP_UTF8) return;
-  keptCodePage.store(current);
-  SetConsoleOutputCP(CP_UTF8);
+  // Kept only once changed: a console that refuses stays as it was, and has nothing to restore.
+  if (SetConsoleOutputCP(CP_UTF8)) keptCodePage.store(current);
 }
 
 void RestoreModesOnEndingEvents() { SetConsoleCtrlHandler(RestoreThenEnd, TRUE); }
@@ -115,14 +136,46 @@ void RestoreModesOnEndingEvents() { SetConsoleCtrlHandler(RestoreThenEnd, TRUE);
 namespace zymbles {
 namespace {
 
-std::atomic<int> heldSignal{0};
-std::atomic<int> holdDepth{0};
+// The hold's gate: a manual-reset event, open (set) while nothing is held.
+class EventGate : public EndingEventHold::Gate {
+ public:
+  EventGate() : event_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+  void Shut() override {
+    if (event_ != nullptr) ResetEvent(event_);
+  }
+  void Open() override {
+    if (event_ != nullptr) SetEvent(event_);
+  }
+  bool WaitOpen(unsigned long milliseconds) override {
+    // Without an event there is nothing to wait on: the event goes at once, as before.
+    return event_ == nullptr || WaitForSingleObject(event_, milliseconds) == WAIT_OBJECT_0;
+  }
+
+ private:
+  HANDLE event_;
+};
+
+EndingEventHold& TheHold() {
+  static EventGate gate;
+  static EndingEventHold hold(gate);
+  return hold;
+}
 
 BOOL WINAPI HoldEvent(DWORD event) {
-  int none = 0;
-  heldSignal.compare_exchange_strong(none, SignalForEvent(event));
-  return TRUE;
+  switch (TheHold().OnEvent(SignalForEvent(event), EndsOnReturn(event))) {
+    case EndingEventHold::Answer::kNotHeld:
+      return FALSE;
+    case EndingEventHold::Answer::kHeld:
+      return TRUE;
+    case EndingEventHold::Answer::kHeldEnding:
+      // The process ends when this returns: the main thread ends it first, as for Ctrl-C.
+      Sleep(INFINITE);
+      return TRUE;
+  }
+  return FALSE;
 }
+
+std::atomic<bool> holdInstalled{false};
 
 }  // namespace
 
@@ -132,16 +185,19 @@ void EndProcessAsSignalled(int signalNumber) {
 }
 
 WindowsEndingSignalsHold::WindowsEndingSignalsHold() {
-  if (holdDepth.fetch_add(1) == 0) SetConsoleCtrlHandler(HoldEvent, TRUE);
+  // Made before the first hold: the handler then never meets it half made.
+  EndingEventHold& hold = TheHold();
+  // Should the system refuse the handler, the next hold asks again; the events then end the
+  // program as they do outside a hold.
+  if (!holdInstalled.load()) holdInstalled.store(SetConsoleCtrlHandler(HoldEvent, TRUE) != 0);
+  hold.Begin();
 }
 
 WindowsEndingSignalsHold::~WindowsEndingSignalsHold() {
-  if (holdDepth.fetch_sub(1) != 1) return;
-  SetConsoleCtrlHandler(HoldEvent, FALSE);
+  const int signal = TheHold().End();
+  if (signal == 0) return;
   // Caught by the keyboard's watch, the event is the run's to end; otherwise it ends the program now.
-  if (const int signal = heldSignal.exchange(0)) {
-    if (!SignalWatch::HandOver(signal)) EndProcessAsSignalled(signal);
-  }
+  if (!SignalWatch::HandOver(signal)) EndProcessAsSignalled(signal);
 }
 
 }  // namespace zymbles

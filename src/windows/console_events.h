@@ -58,6 +58,8 @@ bool SetConsoleModeKept(void* handle, unsigned long mode);
 // Gives one handle, or every handle, back its first mode, and the output code page.
 void RestoreConsoleMode(void* handle);
 void RestoreConsoleModes();
+// The GetLastError() of the first console mode (or code page) that could not be given back, or 0.
+unsigned long ConsoleRestoreFailure();
 // Makes the console's output code page UTF-8, keeping the one it had.
 void UseUtf8OutputCodePage();
 // From now on, a control event that ends the program puts the console modes back first.
@@ -71,8 +73,10 @@ namespace zymbles {
 // a POSIX shell reports for a program that a signal ended.
 [[noreturn]] void EndProcessAsSignalled(int signalNumber);
 
-// Holds back the control events while it lives, so that no temporary file is left behind;
-// one that came meanwhile ends the program when it goes, as it would have.
+// Holds back the control events while it lives, so that no temporary file is left behind and
+// no file is left half written: Ctrl-C and Ctrl-Break wait; a close, logoff or shutdown, which
+// Windows ends the process for once its handler returns, waits as long as the system allows.
+// One that came meanwhile ends the program when the hold goes, as it would have.
 class WindowsEndingSignalsHold : public EndingSignalsHold {
  public:
   WindowsEndingSignalsHold();

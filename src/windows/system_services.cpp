@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <string>
+
 #include "errors/run_error.h"
 #include "services/terminal_console.h"
 #include "windows/win32_errors.h"
@@ -91,7 +93,7 @@ bool CursorSequencesAreRead(HANDLE output) {
   if (!GetConsoleScreenBufferInfo(output, &after)) return false;
   if (after.dwCursorPosition.X == cursor.X && after.dwCursorPosition.Y == cursor.Y) return true;
   if (CursorQueryAnswered(output, GetStdHandle(STD_INPUT_HANDLE))) return true;
-  GetConsoleScreenBufferInfo(output, &after);
+  if (!GetConsoleScreenBufferInfo(output, &after)) return false;
   const long shown = (after.dwCursorPosition.Y - cursor.Y) * static_cast<long>(before.dwSize.X) +
                      (after.dwCursorPosition.X - cursor.X);
   DWORD blanked = 0;
@@ -134,7 +136,14 @@ void EndAsSignalled(int signalNumber) { EndProcessAsSignalled(signalNumber); }
 
 bool SystemServices::RestoreTerminal() {
   keyboard.Restore();
-  return true;
+  const unsigned long failure = ConsoleRestoreFailure();
+  if (failure == 0) return true;
+  // As the POSIX build tells a terminal it could not set back.
+  std::string message = "zymbles: could not restore the terminal's settings: ";
+  message += FailureForWin32(failure).reason;
+  message += "\n";
+  WriteToStandardError(message);
+  return false;
 }
 
 MenuTerminal MenuTerminalKind() {
@@ -146,7 +155,10 @@ MenuTerminal MenuTerminalKind() {
   DWORD now = 0;
   const bool read = SetConsoleMode(output, wanted) && GetConsoleMode(output, &now) &&
                     (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && CursorSequencesAreRead(output);
-  SetConsoleMode(output, mode);
+  if (!SetConsoleMode(output, mode)) {
+    WriteToStandardError(std::string("zymbles: could not restore the terminal's settings: ") +
+                         FailureForWin32(GetLastError()).reason + "\n");
+  }
   return read ? MenuTerminal::kUsable : MenuTerminal::kNoCursorSequences;
 }
 

@@ -40,7 +40,8 @@ class SystemServices {
   SystemServices(const SystemServices&) = delete;
   SystemServices& operator=(const SystemServices&) = delete;
 
-  // Gives the console's modes and the keyboard back; true (a console cannot refuse them).
+  // Gives the keyboard back; false, once said on standard error, when a console's mode could
+  // not be given back.
   bool RestoreTerminal();
 
   SystemStreams streams;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "errors/run_error.h"
 #include "windows/console_events.h"
 #include "windows/win32_errors.h"
 #include "windows/write_all.h"
@@ -28,7 +29,7 @@ WindowsConsoleSink::~WindowsConsoleSink() {
 void WindowsConsoleSink::EnterTerminalMode() {
   if (terminalMode_ || !IsConsoleHandle(display_)) return;
   DWORD mode = 0;
-  GetConsoleMode(display_, &mode);
+  if (!GetConsoleMode(display_, &mode)) return;
   // The console reads the sequences; a line feed still goes to column 1 of the next row.
   terminalMode_ = SetConsoleModeKept(display_, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
@@ -40,7 +41,15 @@ bool WindowsConsoleSink::WriteDisplay(std::string_view bytes) {
   return false;
 }
 
-void WindowsConsoleSink::RaiseDisplayFailure() { RaiseForWin32(failure_); }
+void WindowsConsoleSink::RaiseDisplayFailure() {
+  // A reader that went away ends the run without a word, as on POSIX with SIGPIPE ignored:
+  // the reason is left out for the trap to tell this case.
+  if (failure_ == ERROR_BROKEN_PIPE || failure_ == ERROR_NO_DATA || failure_ == ERROR_PIPE_NOT_CONNECTED) {
+    throw RunError(errors::kDeviceIoError, nullptr, FailedStream::kStandardOutput);
+  }
+  const Win32Failure failure = FailureForWin32(failure_);
+  throw RunError(failure.number, failure.reason, FailedStream::kStandardOutput);
+}
 
 void WindowsConsoleSink::WriteMessage(std::string_view bytes) { WriteAllTo(messages_, bytes); }
 

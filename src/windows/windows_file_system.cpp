@@ -79,11 +79,6 @@ OVERLAPPED At(std::uint64_t offset) {
 
 DWORD Chunk(std::size_t length) { return length > kLargestChunk ? kLargestChunk : static_cast<DWORD>(length); }
 
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 struct Identity {
   DWORD volume = 0;
   DWORD indexHigh = 0;
@@ -184,6 +179,11 @@ class HandleFile : public SystemFile {
     permissions = information.dwFileAttributes & kKeptAttributes;
     return {};
   }
+  CallResult SetPermissions(std::uint32_t permissions) override {
+    FILE_BASIC_INFO basic{};  // times of 0 are left as they are
+    basic.FileAttributes = permissions == 0 ? FILE_ATTRIBUTE_NORMAL : permissions;
+    return Outcome(SetFileInformationByHandle(raw_, FileBasicInfo, &basic, sizeof basic) != 0);
+  }
 
  private:
   CallResult LockWith(DWORD flags) {
@@ -237,9 +237,17 @@ std::wstring NtPath(const std::wstring& path) {
   return L"\\??\\" + full;
 }
 
+// A rename's failure: a sharing violation says that a program holds the file without sharing it.
+CallResult RenameResult(DWORD failure) {
+  CallResult result = ResultForWin32(failure);
+  if (failure == ERROR_SHARING_VIOLATION) result.kind = CallKind::kHeldOpen;
+  return result;
+}
+
 // Renames an open file over target the POSIX way (Windows 10 and later, on NTFS): the name
-// changes even while other processes have the old file open, as all opens here share deleting.
-bool RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
+// changes even while other processes have the old file open, as all opens here share
+// deleting, and whatever the old file's read-only mark.
+CallResult RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
   // FILE_RENAME_INFO with its Flags member, laid out here for headers that predate it.
   struct RenameRequest {
     DWORD flags;
@@ -247,17 +255,28 @@ bool RenameOverOpenTarget(HANDLE file, const std::wstring& target) {
     DWORD nameLength;
     WCHAR name[1];
   };
-  constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+  constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2, kIgnoreReadOnly = 0x40;
   constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
   const std::wstring name = NtPath(target);
-  if (name.empty()) return false;
+  if (name.empty()) return Outcome(false);
   std::string request(offsetof(RenameRequest, name) + (name.size() + 1) * sizeof(WCHAR), '\0');
   auto* rename = reinterpret_cast<RenameRequest*>(request.data());
-  rename->flags = kReplaceIfExists | kPosixSemantics;
+  rename->flags = kReplaceIfExists | kPosixSemantics | kIgnoreReadOnly;
   rename->rootDirectory = nullptr;
   rename->nameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
   std::memcpy(rename->name, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
-  return SetFileInformationByHandle(file, kFileRenameInfoEx, rename, static_cast<DWORD>(request.size())) != 0;
+  if (SetFileInformationByHandle(file, kFileRenameInfoEx, rename, static_cast<DWORD>(request.size())) != 0) {
+    return Outcome(FlushFileBuffers(file) != 0);
+  }
+  const DWORD failure = GetLastError();
+  // The system or its file system has no such rename (before Windows 10 1809, FAT, wine).
+  if (failure == ERROR_INVALID_PARAMETER || failure == ERROR_NOT_SUPPORTED || failure == ERROR_INVALID_FUNCTION ||
+      failure == ERROR_CALL_NOT_IMPLEMENTED) {
+    CallResult result = ResultForWin32(failure);
+    result.kind = CallKind::kUnsupported;
+    return result;
+  }
+  return RenameResult(failure);
 }
 
 }  // namespace
@@ -267,12 +286,7 @@ CallResult WindowsFilePrimitives::Open(const std::string& name, Access access, s
   const std::wstring path = WideName(name);
   const DWORD wanted = access == Access::kReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   const HANDLE handle = CreateFileW(path.c_str(), wanted, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD failure = GetLastError();
-    // A folder reads as on POSIX (EISDIR): no file to fall back to reading.
-    if (failure == ERROR_ACCESS_DENIED && IsFolder(path)) return {CallKind::kFailed, errors::kPathFileAccessError, "Is a directory"};
-    return ResultForWin32(failure);
-  }
+  if (handle == INVALID_HANDLE_VALUE) return Outcome(false);
   made->Take(handle);
   file = std::move(made);
   return {};
@@ -310,7 +324,10 @@ SystemFile* WindowsFilePrimitives::StandardInput() {
 
 CallResult WindowsFilePrimitives::OpenFolder(const std::string& name, std::unique_ptr<SystemFolder>& folder) {
   auto made = std::make_unique<FindFolder>();
-  const std::wstring pattern = WideName(name) + L"\\*";
+  // "C:" stands for that drive's current folder, and "C:\\" for its root: no separator after either.
+  const std::wstring folderName = WideName(name);
+  const wchar_t last = folderName.empty() ? L'\\' : folderName.back();
+  const std::wstring pattern = folderName + (last == L'\\' || last == L'/' || last == L':' ? L"*" : L"\\*");
   const HANDLE search = FindFirstFileW(pattern.c_str(), &made->found_);
   if (search == INVALID_HANDLE_VALUE) {
     // No name matches: an empty folder (a drive's root has no "." or "..").
@@ -324,10 +341,14 @@ CallResult WindowsFilePrimitives::OpenFolder(const std::string& name, std::uniqu
 }
 
 CallResult WindowsFilePrimitives::KindOf(const std::string& name, PathKind& kind) {
+  if (IsDeviceName(name)) {
+    kind = PathKind::kDevice;
+    return {};
+  }
   const DWORD attributes = GetFileAttributesW(WideName(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Outcome(false);
   kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder
-         : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? PathKind::kOther
+         : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? PathKind::kDevice
                                                       : PathKind::kFile;
   return {};
 }
@@ -364,40 +385,40 @@ CallResult WindowsFilePrimitives::IsSymbolicLink(const std::string& name, bool& 
 }
 
 CallResult WindowsFilePrimitives::Remove(const std::string& name) {
-  const std::wstring path = WideName(name);
-  // A temporary may carry the read-only mark it was to pass on.
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return Outcome(DeleteFileW(path.c_str()) != 0);
+  return Outcome(DeleteFileW(WideName(name).c_str()) != 0);
 }
 
 CallResult WindowsFilePrimitives::RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                                             std::uint32_t permissions) {
-  const HANDLE file = static_cast<HandleFile&>(from).Get();
-  const std::wstring source = WideName(fromName);
-  const std::wstring target = WideName(to);
-  const DWORD attributes = permissions;
-  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (!readOnly && RenameOverOpenTarget(file, target)) {
-    FlushFileBuffers(file);
-    if (attributes != 0) SetFileAttributesW(target.c_str(), attributes);
+                                             RenameWay way) {
+  if (way == RenameWay::kEvenWhileOpen) return RenameOverOpenTarget(static_cast<HandleFile&>(from).Get(), WideName(to));
+  if (MoveFileExW(WideName(fromName).c_str(), WideName(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return {};
   }
-  if (readOnly) {
-    // A read-only file cannot be replaced: the old one loses the mark just before the move,
-    // the new one has it already.
-    SetFileAttributesW(source.c_str(), attributes);
-    SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  return RenameResult(GetLastError());
+}
+
+CallResult WindowsFilePrimitives::SetPermissionsOf(const std::string& name, std::uint32_t permissions) {
+  return Outcome(SetFileAttributesW(WideName(name).c_str(), permissions == 0 ? FILE_ATTRIBUTE_NORMAL : permissions) != 0);
+}
+
+std::uint32_t WindowsFilePrimitives::ReplaceRefusingMark() { return FILE_ATTRIBUTE_READONLY; }
+
+bool IsDeviceName(std::string_view name) {
+  if (name.rfind("\\\\?\\", 0) == 0 || name.rfind("//?/", 0) == 0) return false;
+  const std::size_t start = name.find_last_of("\\/:");
+  std::string_view last = start == std::string_view::npos ? name : name.substr(start + 1);
+  last = last.substr(0, last.find('.'));
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  std::string upper;
+  for (const char c : last) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" || upper == "CONOUT$") {
+    return true;
   }
-  if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD failure = GetLastError();
-    if (readOnly) SetFileAttributesW(target.c_str(), attributes);
-    CallResult result = ResultForWin32(failure);
-    // The name cannot be given while another program has the old file open (wine, FAT, older Windows).
-    if (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION) result.kind = CallKind::kOpenElsewhere;
-    return result;
-  }
-  if (attributes != 0 && !readOnly) SetFileAttributesW(target.c_str(), attributes);
-  return {};
+  if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) return false;
+  const std::string_view digit = std::string_view(upper).substr(3);
+  // 1 to 9, or the superscripts one, two and three (U+00B9, U+00B2, U+00B3 in UTF-8).
+  return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xC2\xB9" || digit == "\xC2\xB2" ||
+         digit == "\xC2\xB3";
 }
 
 std::uint64_t WindowsFilePrimitives::UniqueNumber() {

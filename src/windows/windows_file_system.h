@@ -23,8 +23,9 @@ class WindowsFilePrimitives : public FilePrimitives {
   CallResult FinalName(const std::string& name, std::string& final) override;
   CallResult IsSymbolicLink(const std::string& name, bool& link) override;
   CallResult Remove(const std::string& name) override;
-  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                        std::uint32_t permissions) override;
+  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to, RenameWay way) override;
+  CallResult SetPermissionsOf(const std::string& name, std::uint32_t permissions) override;
+  std::uint32_t ReplaceRefusingMark() override;
   std::uint32_t NewFilePermissions() override { return 0; }
   std::string_view Separators() override { return "\\/:"; }
   std::uint64_t UniqueNumber() override;
@@ -33,6 +34,11 @@ class WindowsFilePrimitives : public FilePrimitives {
  private:
   std::unique_ptr<SystemFile> standardInput_;
 };
+
+// Whether a name's last part is one Windows gives a device in every folder: CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9 (and their superscript forms), CONIN$, CONOUT$, in any case, with
+// any extension or trailing blanks. A \\?\ name is taken as it is written and names no device.
+bool IsDeviceName(std::string_view name);
 
 // The primitives come first, so that they are made before the rules that use them.
 struct WindowsFilePrimitivesHolder {

@@ -116,12 +116,30 @@ TEST(ErrorMessage, AFailedStandardStreamIsNamedWithItsReason) {
   for (const auto& c : cases) EXPECT_EQ(Message(c.error), c.message) << c.error.Number();
 }
 
-TEST(TrapMessage, CutsTextPastItsCapacity) {
-  TrapMessage message;
-  message.Append(std::string(TrapMessage::kCapacity - 2, 'x'));
-  message.AppendPrintForm(123);
-  message.Append("more");
-  EXPECT_EQ(message.Text(), std::string(TrapMessage::kCapacity - 2, 'x') + " 1");
+TEST(TrapMessage, CutsTextPastItsCapacityAtACharacterAndMarksTheCut) {
+  const std::string e = "\xC3\xA9";  // é, two bytes
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += e;
+  const std::size_t kCapacity = TrapMessage::kCapacity;
+  const struct {
+    std::string first;
+    std::string second;
+    std::string expected;
+  } cases[] = {
+      // Room for the mark is made in what was there, back to a character's start.
+      {std::string(kCapacity - 2, 'x'), " 123", std::string(kCapacity - 3, 'x') + "..."},
+      {"a" + accented.substr(0, kCapacity - 2), "more", "a" + accented.substr(0, kCapacity - 4) + "..."},
+      // A text cut in the middle of a character keeps none of it.
+      {"ab", accented, "ab" + accented.substr(0, kCapacity - 6) + "..."},
+  };
+  for (const auto& c : cases) {
+    TrapMessage message;
+    message.Append(c.first);
+    message.Append(c.second);
+    message.Append("dropped");
+    EXPECT_EQ(message.Text(), c.expected) << c.first.size();
+    EXPECT_LE(message.Text().size(), kCapacity);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_format.h"
+#include "catalogue/catalogue_place.h"
 #include "errors/expected_messages.h"
 #include "main/program.h"
 #include "support/catalogue_images.h"
@@ -120,12 +121,56 @@ TEST(AbsolutePath, JoinsTheCurrentFolderAndDropsDotParts) {
       {".", "/home/user"},          {"", "/home/user"},           {"notes", "/home/user/notes"},
       {"./notes/", "/home/user/notes"}, {"../x/./y", "/home/user/../x/y"}, {"/var//pics/.", "/var/pics"},
       {"/", "/"},                   {"C:\\Notes\\.\\x", "C:\\Notes\\x"},
+      // Windows names keep the form they were given: a drive's current folder, the long and
+      // device namespaces, a server's share.
+      {"C:", "C:"},                 {"c:notes\\.\\x\\", "c:notes\\x"},
+      {"\\\\?\\Z:\\a\\.\\short.dat", "\\\\?\\Z:\\a\\.\\short.dat"},
+      {"\\\\.\\Z:\\tmp\\\\sub\\", "\\\\.\\Z:\\tmp\\sub"},
+      {"\\\\server\\share\\.\\cats", "\\\\server\\share\\cats"},
   };
   for (const auto& c : cases) EXPECT_EQ(AbsolutePath(files, c.path), c.absolute) << c.path;
   // A Windows current folder keeps its backslashes whatever the name was written with.
   files.currentFolder = "Z:\\tmp\\notes";
   EXPECT_EQ(AbsolutePath(files, "./zymble.dat"), "Z:\\tmp\\notes\\zymble.dat");
   EXPECT_EQ(AbsolutePath(files, "cats/zymble.dat"), "Z:\\tmp\\notes\\cats\\zymble.dat");
+  EXPECT_EQ(AbsolutePath(files, "C:zymble.dat"), "C:zymble.dat");
+  // The catalogue in a drive's current folder, not in its root.
+  EXPECT_EQ(PathIn("C:", "zymble.dat"), "C:zymble.dat");
+  EXPECT_EQ(PathIn("C:\\", "zymble.dat"), "C:\\zymble.dat");
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+TEST(ReasonLine, ALongPathIsCutAtTheStartOfACharacterAndMarked) {
+  for (const std::size_t odd : {std::size_t{0}, std::size_t{1}}) {
+    CataloguePlace place;
+    place.inUse = true;
+    place.path = std::string(odd, 'x');
+    // Folders of two-byte letters, longer than any message holds.
+    for (int i = 0; i < 60; ++i) place.path += "/\xC3\xA9\xC3\xA9\xC3\xA9";
+    place.path += "/zymble.dat";
+    place.folder = place.path;
+    const RunError error(errors::kPermissionDenied, "Permission denied");
+    for (const bool missing : {false, true}) {
+      place.missing = missing;
+      const TrapMessage message = ReasonLine(error, place);
+      const std::string_view line = message.Text();
+      EXPECT_TRUE(IsValidUtf8(line)) << line;
+      EXPECT_NE(line.find("..."), std::string_view::npos) << line;
+      EXPECT_LE(line.size(), TrapMessage::kCapacity);
+    }
+  }
 }
 
 struct NamedRun {

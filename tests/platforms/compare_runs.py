@@ -53,10 +53,24 @@ def environment():
     return env
 
 
-def run(command, folder, stdin=b""):
-    result = subprocess.run(command, cwd=folder, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            env=environment(), timeout=DEADLINE)
-    return result.returncode, result.stdout, result.stderr
+def run(command, folder, stdin=b"", stdout=None):
+    """stdout: "full" for /dev/full, "closed" for a pipe whose reader is gone (SIGPIPE ignored, as a
+    program started from Python has it); else a pipe read whole."""
+    if stdout is None:
+        result = subprocess.run(command, cwd=folder, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=environment(), timeout=DEADLINE)
+        return result.returncode, result.stdout, result.stderr
+    if stdout == "full":
+        target = os.open("/dev/full", os.O_WRONLY)
+    else:
+        reader, target = os.pipe()
+        os.close(reader)
+    try:
+        result = subprocess.run(command, cwd=folder, input=stdin, stdout=target, stderr=subprocess.PIPE,
+                                env=environment(), timeout=DEADLINE, restore_signals=False)
+    finally:
+        os.close(target)
+    return result.returncode, b"", result.stderr
 
 
 def lf(text):
@@ -125,14 +139,19 @@ class Comparison:
     def native(self, program, arguments, folder=None, stdin=b""):
         return run(self.builds.command("native", program, arguments), folder or self.native_dir, stdin)
 
-    def both(self, what, program, arguments, stdin=b"", timed=False):
-        """Runs the command in both folders; compares the outcome and the files afterwards."""
+    def both(self, what, program, arguments, stdin=b"", timed=False, other_arguments=None, stdout=None,
+             other_err=lambda err: err):
+        """Runs the command in both folders; compares the outcome and the files afterwards.
+
+        other_arguments: the other build's own form of the arguments (a Windows name for the same
+        file); other_err: what the other's standard error is compared as, once it was checked."""
         for attempt in range(8):
             before_native = folder_bytes(self.native_dir)
             before_other = folder_bytes(self.other_dir)
             start = rounded_second()
-            other = run(self.builds.command("other", program, arguments), self.other_dir, stdin)
-            native = run(self.builds.command("native", program, arguments), self.native_dir, stdin)
+            other_words = other_arguments(self.other_dir) if other_arguments else arguments
+            other = run(self.builds.command("other", program, other_words), self.other_dir, stdin, stdout)
+            native = run(self.builds.command("native", program, arguments), self.native_dir, stdin, stdout)
             # A run that draws from the clock is compared only when both ran in the same second.
             if not timed or rounded_second() == start:
                 break
@@ -144,7 +163,7 @@ class Comparison:
         self.check(what + ": standard output", native[1] == lf(other[1]),
                    "native %r\nother  %r" % (native[1], other[1]))
         native_err = placeless(native[2], self.native_dir)
-        other_err = placeless(lf(other[2]), self.other_dir)
+        other_err = placeless(other_err(lf(other[2])), self.other_dir)
         self.check(what + ": standard error", native_err == other_err,
                    "native %r\nother  %r" % (native[2], other[2]))
         native_files = folder_bytes(self.native_dir)
@@ -153,7 +172,7 @@ class Comparison:
                    "names native %s, other %s; differing: %s" % (
                        sorted(native_files), sorted(other_files),
                        [n for n in native_files if native_files.get(n) != other_files.get(n)]))
-        return native
+        return native, other
 
 
 def demo_catalogue(comparison, method=None, entry=None):
@@ -189,7 +208,7 @@ def case_menu(c, quick):
 
 def case_errors(c, quick):
     c.fresh_folders({})
-    native = c.both("no catalogue", "zymbles", [])
+    native = c.both("no catalogue", "zymbles", [])[0]
     c.check("no catalogue: status 1", native[0] == 1, repr(native[0]))
     c.check("no catalogue: the access message and the folder",
             placeless(native[2], c.native_dir) ==
@@ -311,8 +330,103 @@ def case_replaced_while_open(c, quick):
             "native %r\nother  %r" % (results["native"][:8], results["other"][:8]))
 
 
+def is_valid_utf8(text):
+    try:
+        text.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def case_streams(c, quick):
+    """Standard output full or its reader gone: the stream is named (or, for a reader gone,
+    nothing is said), never the catalogue, and the catalogue is saved or left alike."""
+    for stdout in ("full", "closed"):
+        for program, arguments in (("zymbles", []), ("zymbledat", ["list"]), ("zymbles", ["--help"])):
+            c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
+            native = c.both("standard output %s: %s %s" % (stdout, program, " ".join(arguments)), program, arguments,
+                            stdout=stdout)[0]
+            c.check("standard output %s: %s: status 1, nothing of the catalogue" % (stdout, program),
+                    native[0] == 1 and b"ZYMBLE.DAT" not in native[2], repr(native))
+
+
+def case_long_path(c, quick):
+    """A folder path longer than a message holds, of two-byte letters: cut at a whole character."""
+    deep = os.path.join(*(["\u00e9\u00e9\u00e9\u00e9\u00e9"] * 45))
+    for folder in (c.native_dir, c.other_dir):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(os.path.join(folder, deep))
+    # Named, not entered: wine starts no program in a folder whose name passes MAX_PATH.
+    native, other = c.both("a long path of accented folders", "zymbles", [deep],
+                           other_err=lambda err: err.replace(b"\\", b"/"))
+    for which, result in (("native", native), ("other", other)):
+        c.check("a long path of accented folders: %s: valid UTF-8, cut and marked" % which,
+                is_valid_utf8(result[2]) and b"no zymble.dat in ..." in result[2], repr(result[2][-200:]))
+
+
+def case_read_only(c, quick):
+    """zymbledat build over a read-only catalogue: replaced, still read-only."""
+    with open(EXAMPLE, "rb") as f:
+        source = f.read()
+    c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3), "small.txt": source[:600]})
+    for folder in (c.native_dir, c.other_dir):
+        os.chmod(os.path.join(folder, "zymble.dat"), 0o444)
+    c.both("zymbledat build over a read-only catalogue", "zymbledat", ["build", "-o", "zymble.dat", "small.txt"])
+    modes = [os.stat(os.path.join(folder, "zymble.dat")).st_mode & 0o777 for folder in (c.native_dir, c.other_dir)]
+    c.check("zymbledat build over a read-only catalogue: still read-only", modes == [0o444, 0o444], repr(modes))
+    c.both("zymbles on the rebuilt catalogue", "zymbles", [])
+
+
+def windows_name(folder, name=""):
+    return "Z:" + os.path.realpath(os.path.join(folder, name)).replace("/", "\\")
+
+
+def kept_prefix(prefix):
+    """The other's standard error compared without a leading prefix that each of its lines must keep."""
+    def without(err):
+        if not all(prefix in line for line in err.split(b"\n") if line.startswith(b"zymbles: ")):
+            return b"the prefix was lost: " + err
+        return err.replace(prefix, b"")
+    return without
+
+
+def case_windows_names(c, quick):
+    """Windows' own forms of names, each beside the POSIX name of the same file."""
+    if c.builds.suffix != ".exe":
+        return
+    c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
+    c.both("a drive letter alone: that drive's current folder", "zymbles", ["."], other_arguments=lambda folder: ["Z:"])
+    c.both("a name relative to the drive's current folder", "zymbles", ["zymble.dat"],
+           other_arguments=lambda folder: ["Z:zymble.dat"])
+    with open(EXAMPLE, "rb") as f:
+        c.fresh_folders({"zymbles.txt": f.read()})
+    c.both("zymbledat build, names relative to the drive's current folder", "zymbledat",
+           ["build", "-o", "zymble.dat", "zymbles.txt"],
+           other_arguments=lambda folder: ["build", "-o", "Z:zymble.dat", "Z:zymbles.txt"])
+    c.both("zymbledat list, a name relative to the drive's current folder", "zymbledat", ["list", "zymble.dat"],
+           other_arguments=lambda folder: ["list", "Z:zymble.dat"])
+    c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
+    os.makedirs(os.path.join(c.native_dir, "sub"))
+    os.makedirs(os.path.join(c.other_dir, "sub"))
+    for prefix in ("\\\\?\\", "\\\\.\\"):
+        c.both("a %s name" % prefix, "zymbles", [os.path.join(c.native_dir, "zymble.dat")],
+               other_arguments=lambda folder: [prefix + windows_name(folder, "zymble.dat")])
+        for name in ("missing.dat", "sub"):
+            c.both("a %s name, %s" % (prefix, name), "zymbles", [os.path.join(c.native_dir, name)],
+                   other_arguments=lambda folder: [prefix + windows_name(folder, name)],
+                   other_err=kept_prefix(prefix.encode()))
+    # Device names: no catalogue, a mistake of the command line (status 2); files untouched.
+    for name in ("CON", "NUL", "nul.dat", "Com1.txt", "sub\\aux.dat"):
+        for program, arguments in (("zymbles", [name]), ("zymbledat", ["list", name])):
+            result = run(c.builds.command("other", program, arguments), c.other_dir)
+            expected = ("%s: %s: not a catalogue: a device\n" % (program, name)).encode()
+            c.check("the device name %s: %s" % (name, program), result[0] == 2 and lf(result[2]) == expected,
+                    repr(result))
+
+
 CASES = [("normal", case_normal_runs), ("menu", case_menu), ("errors", case_errors), ("tool", case_tool),
-         ("waiting", case_replaced_while_open)]
+         ("waiting", case_replaced_while_open), ("streams", case_streams), ("long", case_long_path),
+         ("read-only", case_read_only), ("windows", case_windows_names)]
 
 
 def main():

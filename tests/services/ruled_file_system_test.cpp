@@ -147,6 +147,98 @@ TEST(RuledFileSystem, AnOpenThatMayNotWriteFallsBackToReadingAndRefusesWritesWit
   EXPECT_EQ(folder.reason, "Not a regular file");
 }
 
+TEST(RuledFileSystem, AFolderRefusedAsAFileIsADirectoryAndADeviceIsNoCatalogue) {
+  FakeFilePrimitives system;
+  RuledFileSystem files(system);
+  system.folders.insert("notes");
+  system.foldersRefuseOpening = true;  // as Windows does: access denied
+  for (const Raised& raised : {RaisedBy([&] { files.OpenLocked("notes"); }), RaisedBy([&] { files.ReadWhole("notes"); })}) {
+    EXPECT_EQ(raised.number, 75);
+    EXPECT_EQ(raised.reason, "Is a directory");
+  }
+  // A plain refusal stays one: the fall-back to reading, then its own reason.
+  system.Put("locked.dat", "bytes")->writeRefusal = {CallKind::kWriteRefused, 70, "Permission denied"};
+  EXPECT_EQ(RaisedBy([&] { files.OpenLocked("locked.dat"); }).number, 0);
+
+  system.devices = {"NUL", "COM1"};
+  const Raised device = RaisedBy([&] { files.OpenLocked("NUL"); });
+  EXPECT_EQ(device.number, 75);
+  EXPECT_EQ(device.reason, kDeviceRefusal);
+  EXPECT_EQ(RaisedBy([&] { files.CreateWhole("COM1", "catalogue"); }).reason, kDeviceRefusal);
+  EXPECT_EQ(system.Names(), (std::vector<std::string>{"locked.dat"}));
+}
+
+TEST(RuledFileSystem, AReadOnlyCatalogueIsReplacedAndKeepsItsMarkWhereverTheSystemRenames) {
+  constexpr std::uint32_t kMark = 0x1;  // Windows' read-only attribute
+  const struct {
+    const char* system;
+    std::uint32_t refusingMark;
+    bool onlyPlainRename;
+    bool renameRefusedWhileOpen;
+    bool replaced;  // else written in place, through a second handle
+  } cases[] = {
+      {"POSIX: the one rename ignores the mode", 0, false, false, true},
+      {"Windows 10: the POSIX rename ignores the mark", kMark, false, false, true},
+      {"Windows: the plain rename, the old one's mark cleared first", kMark, true, false, true},
+      {"wine, FAT: no rename over an open file", kMark, true, true, false},
+  };
+  for (const auto& c : cases) {
+    FakeFilePrimitives system;
+    RuledFileSystem files(system);
+    system.refusingMark = c.refusingMark;
+    system.onlyPlainRename = c.onlyPlainRename;
+    system.renameRefusedWhileOpen = c.renameRefusedWhileOpen;
+    const auto old = system.Put("zymble.dat", "old catalogue, the longer one");
+    old->permissions = kMark | 0x20;
+    // POSIX: a mode without write permission refuses the open for writing.
+    if (c.refusingMark == 0) old->writeRefusal = {CallKind::kWriteRefused, 70, "Permission denied"};
+    auto file = files.OpenLocked("zymble.dat");
+    ASSERT_NE(file, nullptr) << c.system;
+    file->ReplaceWhole("new catalogue");
+    const auto now = system.Find("zymble.dat");
+    EXPECT_EQ(now->bytes, "new catalogue") << c.system;
+    EXPECT_EQ(now->permissions, kMark | 0x20u) << c.system;
+    EXPECT_EQ(now != old, c.replaced) << c.system;
+    EXPECT_TRUE(Temporaries(system).empty()) << c.system;
+    // The lock this run holds is never let go meanwhile.
+    EXPECT_EQ(old->lockHolder != nullptr, true) << c.system;
+    file->Close();
+  }
+}
+
+TEST(RuledFileSystem, ARefusedRenameFailsTheBuildUnlessThePlainRenameIsRefusedForAnOpenTarget) {
+  const struct {
+    const char* system;
+    bool onlyPlainRename;
+    bool heldWithoutDeleteSharing;
+    bool refused;  // the first rename made is refused, as a folder refuses it
+  } cases[] = {
+      {"POSIX, a sticky folder", false, false, true},
+      {"Windows with the POSIX rename, a folder that refuses it", false, false, true},
+      {"Windows, FAT, wine: the plain rename refused for the open target", true, false, false},
+      {"Windows: a program holds the target without sharing its deletion", false, true, false},
+  };
+  for (const auto& c : cases) {
+    FakeFilePrimitives system;
+    RuledFileSystem files(system);
+    system.onlyPlainRename = c.onlyPlainRename;
+    system.heldWithoutDeleteSharing = c.heldWithoutDeleteSharing;
+    system.renameRefusedWhileOpen = c.onlyPlainRename || c.heldWithoutDeleteSharing;
+    const auto old = system.Put("zymble.dat", "old catalogue");
+    auto file = files.OpenLocked("zymble.dat");
+    system.beforeCall = [&](const std::string& call) {
+      if (c.refused && call.rfind("rename ", 0) == 0) {
+        system.failAt = static_cast<int>(system.calls.size()) + 1;
+        system.failure = {CallKind::kWriteRefused, 70, "Permission denied"};
+      }
+    };
+    const Raised raised = RaisedBy([&] { file->ReplaceWhole("new"); });
+    EXPECT_EQ(raised.number, c.refused ? 70 : 0) << c.system;
+    EXPECT_EQ(old->bytes, c.refused ? "old catalogue" : "new") << c.system;
+    EXPECT_TRUE(Temporaries(system).empty()) << c.system;
+  }
+}
+
 TEST(RuledFileSystem, RelockTakesTheLockAgainReadsTheLengthAndTellsWhetherTheNameStillLeadsThere) {
   FakeFilePrimitives system;
   RuledFileSystem files(system);
@@ -282,8 +374,10 @@ TEST(RuledFileSystem, AReplacementFailingAtAnyCallLeavesTheOldFileAndNoTemporary
       } else {
         EXPECT_EQ(now, "new catalogue, longer") << failed;
       }
-      // Only removing what a crash left, and closing after the rename, may fail unreported.
+      // Only removing what a crash left, closing after the rename, and asking whether a new
+      // name is a device's (it names nothing yet) may fail unreported.
       const bool mayPass = failed.find("Stale1") != std::string::npos || failed.rfind("list", 0) == 0 ||
+                           (create && failed == "kind zymble.dat") ||
                            failed.rfind("next", 0) == 0 || failed.rfind("close", 0) == 0 || failed == "none";
       if (!mayPass) {
         EXPECT_NE(raised.number, 0) << failed << " failed unreported";
@@ -300,6 +394,7 @@ TEST(RuledFileSystem, WhereTheTargetCannotBeRenamedOverItsOwnLockedFileTakesTheB
   FakeFilePrimitives system;
   RuledFileSystem files(system);
   const auto node = system.Put("zymble.dat", "old catalogue, the longer one");
+  system.onlyPlainRename = true;
   system.renameRefusedWhileOpen = true;
   auto file = files.OpenLocked("zymble.dat");
   file->ReplaceWhole("new catalogue");

@@ -97,7 +97,12 @@ class FakeFile : public SystemFile {
     const CallResult result = system_.Call("permissions " + name_);
     if (result.Done()) permissions = node_->permissions;
     return result;
+  }  CallResult SetPermissions(std::uint32_t permissions) override {
+    const CallResult result = system_.Call("permissions " + name_);
+    if (result.Done()) node_->permissions = permissions;
+    return result;
   }
+
 
  private:
   void Release() {
@@ -188,7 +193,8 @@ CallResult FakeFilePrimitives::Open(const std::string& name, Access access, std:
   const CallResult result = Call("open " + name + (writing ? " rw" : " r"));
   if (!result.Done()) return result;
   std::string final;
-  if (folders.count(name) != 0) {
+  if (folders.count(name) != 0 && foldersRefuseOpening) return kRefusedResult;
+  if (folders.count(name) != 0 || devices.count(name) != 0) {
     auto folder = std::make_shared<FakeNode>();
     folder->regular = false;
     file = std::make_unique<FakeFile>(*this, folder, name, false, true);
@@ -197,6 +203,7 @@ CallResult FakeFilePrimitives::Open(const std::string& name, Access access, std:
   if (!FinalName(name, final).Done()) return kNotFoundResult;
   const auto node = Find(final);
   if (writing && !node->writeRefusal.Done()) return node->writeRefusal;
+  if (writing && (node->permissions & refusingMark) != 0) return kRefusedResult;
   file = std::make_unique<FakeFile>(*this, node, name, writing, true);
   return {};
 }
@@ -242,6 +249,8 @@ CallResult FakeFilePrimitives::KindOf(const std::string& name, PathKind& kind) {
   std::string final;
   if (folders.count(name) != 0) {
     kind = PathKind::kFolder;
+  } else if (devices.count(name) != 0) {
+    kind = PathKind::kDevice;
   } else if (FinalName(name, final).Done()) {
     kind = Find(final)->regular ? PathKind::kFile : PathKind::kOther;
   } else {
@@ -270,20 +279,37 @@ CallResult FakeFilePrimitives::IsSymbolicLink(const std::string& name, bool& lin
 CallResult FakeFilePrimitives::Remove(const std::string& name) {
   const CallResult result = Call("remove " + name);
   if (!result.Done()) return result;
+  if (const auto node = Find(name); node && (node->permissions & refusingMark) != 0) return kRefusedResult;
   if (files.erase(name) == 0 && links.erase(name) == 0) return kNotFoundResult;
   return {};
 }
 
 CallResult FakeFilePrimitives::RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                                          std::uint32_t permissions) {
-  const CallResult result = Call("rename " + fromName + " " + to);
+                                          RenameWay way) {
+  const bool plain = way == RenameWay::kPlain;
+  const CallResult result = Call(std::string(plain ? "plain rename " : "rename ") + fromName + " " + to);
   if (!result.Done()) return result;
-  if (renameRefusedWhileOpen) return {CallKind::kOpenElsewhere, 70, "Permission denied"};
+  if (plain != onlyPlainRename && !(plain && heldWithoutDeleteSharing)) {
+    return {CallKind::kUnsupported, 57, "Operation not supported"};
+  }
+  if (!plain && heldWithoutDeleteSharing && Find(to)) return {CallKind::kHeldOpen, 75, "Device or resource busy"};
   const auto node = static_cast<FakeFile&>(from).Node();
   if (Find(fromName) != node) return kNotFoundResult;
-  node->permissions = permissions;
+  if (plain) {
+    const auto old = Find(to);
+    if (old && ((old->permissions & refusingMark) != 0 || renameRefusedWhileOpen)) return kRefusedResult;
+  }
   files.erase(fromName);
   files[to] = node;
+  return {};
+}
+
+CallResult FakeFilePrimitives::SetPermissionsOf(const std::string& name, std::uint32_t permissions) {
+  const CallResult result = Call("permissions of " + name);
+  if (!result.Done()) return result;
+  const auto node = Find(name);
+  if (!node) return kNotFoundResult;
+  node->permissions = permissions;
   return {};
 }
 

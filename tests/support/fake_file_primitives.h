@@ -36,6 +36,9 @@ class FakeFilePrimitives : public FilePrimitives {
   std::map<std::string, std::shared_ptr<FakeNode>> files;
   std::map<std::string, std::string> links;  // a symbolic link's name and where it leads
   std::set<std::string> folders{"."};        // names that are folders
+  std::set<std::string> devices;             // names that are devices (they open as no regular file)
+  // A folder refuses to be opened as a file as Windows refuses it: access denied.
+  bool foldersRefuseOpening = false;
 
   // Each call as "name argument", in order ("lock zymble.dat", "write .zymble.dat.new-...").
   std::vector<std::string> calls;
@@ -48,8 +51,17 @@ class FakeFilePrimitives : public FilePrimitives {
   std::function<void(const std::string& call)> beforeCall;
   // What a whole-file read or write moves at most per call, so that the rules must loop.
   std::size_t largestMove = 7;
-  // RenameOver refuses with kOpenElsewhere, as wine and FAT do while the target is open.
+  // Renames as older Windows and FAT do: no rename that works while the target is open
+  // (kUnsupported), only the plain one; else (POSIX) the plain one is kUnsupported.
+  bool onlyPlainRename = false;
+  // The plain rename is refused (kWriteRefused) while the target is open, as on wine and FAT.
   bool renameRefusedWhileOpen = false;
+  // The target is held by a program that does not share its deletion: the first rename gives
+  // kHeldOpen, as Windows does.
+  bool heldWithoutDeleteSharing = false;
+  // The mark that stops a plain rename over a file and its removal, as Windows' read-only
+  // attribute does; 0 for none, as on POSIX.
+  std::uint32_t refusingMark = 0;
   std::string standardInput;
   bool hasStandardInput = true;
   std::uint32_t newFilePermissions = 0640;
@@ -67,8 +79,9 @@ class FakeFilePrimitives : public FilePrimitives {
   CallResult FinalName(const std::string& name, std::string& final) override;
   CallResult IsSymbolicLink(const std::string& name, bool& link) override;
   CallResult Remove(const std::string& name) override;
-  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                        std::uint32_t permissions) override;
+  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to, RenameWay way) override;
+  CallResult SetPermissionsOf(const std::string& name, std::uint32_t permissions) override;
+  std::uint32_t ReplaceRefusingMark() override { return refusingMark; }
   std::uint32_t NewFilePermissions() override { return newFilePermissions; }
   std::string_view Separators() override { return "/"; }
   std::uint64_t UniqueNumber() override { return ++unique_; }
@@ -85,5 +98,6 @@ class FakeFilePrimitives : public FilePrimitives {
 };
 
 constexpr CallResult kNotFoundResult{CallKind::kNotFound, 53, "No such file or directory"};
+constexpr CallResult kRefusedResult{CallKind::kWriteRefused, 70, "Permission denied"};
 
 }  // namespace zymbles::testing

@@ -64,6 +64,7 @@ class LockAnnouncingFile : public SystemFile {
   CallResult Unlock() override { return inner_->Unlock(); }
   CallResult IsNamedBy(const std::string& name, bool& same) override { return inner_->IsNamedBy(name, same); }
   CallResult Permissions(std::uint32_t& permissions) override { return inner_->Permissions(permissions); }
+  CallResult SetPermissions(std::uint32_t permissions) override { return inner_->SetPermissions(permissions); }
 
  private:
   std::unique_ptr<SystemFile> inner_;
@@ -90,10 +91,13 @@ class LockAnnouncingPrimitives : public FilePrimitives {
   CallResult FinalName(const std::string& name, std::string& final) override { return inner_.FinalName(name, final); }
   CallResult IsSymbolicLink(const std::string& name, bool& link) override { return inner_.IsSymbolicLink(name, link); }
   CallResult Remove(const std::string& name) override { return inner_.Remove(name); }
-  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to,
-                        std::uint32_t permissions) override {
-    return inner_.RenameOver(static_cast<LockAnnouncingFile&>(from).Inner(), fromName, to, permissions);
+  CallResult RenameOver(SystemFile& from, const std::string& fromName, const std::string& to, RenameWay way) override {
+    return inner_.RenameOver(static_cast<LockAnnouncingFile&>(from).Inner(), fromName, to, way);
   }
+  CallResult SetPermissionsOf(const std::string& name, std::uint32_t permissions) override {
+    return inner_.SetPermissionsOf(name, permissions);
+  }
+  std::uint32_t ReplaceRefusingMark() override { return inner_.ReplaceRefusingMark(); }
   std::uint32_t NewFilePermissions() override { return inner_.NewFilePermissions(); }
   std::string_view Separators() override { return inner_.Separators(); }
   std::uint64_t UniqueNumber() override { return inner_.UniqueNumber(); }

@@ -5,7 +5,8 @@ Usage: menu_wine_tmux.py PATH_OF_ZYMBLES_EXE
 
 The first screen, a key, "4" (saved), then a second run where Alt-4 and Alt-5 change nothing, left
 with Ctrl-C (status 130, nothing saved), then a normal run that shows an entry beyond ASCII, a
-pause that a key ends, and zymbledat's list on the console. Exit status 77 (skipped) when tmux or wine is missing.
+pause that a key ends, zymbledat's list on the console, and zymbledat ended by Ctrl-C (status 130).
+Exit status 77 (skipped) when tmux or wine is missing.
 """
 
 import os
@@ -134,6 +135,20 @@ def main():
         # The last rows of the list: the screen shows no more.
         assert any(row.startswith("Sm\u00f6rg\u00e5sbord-") for row in listed), "zymbledat list on the console:\n" + "\n".join(listed)
         assert any("\u263a Someone will be glad" in row for row in listed), "zymbledat list on the console:\n" + "\n".join(listed)
+
+        # zymbledat ended by Ctrl-C while it reads its source from the console: status 130, as
+        # zymbles gives and a POSIX shell shows, the catalogue untouched and no temporary left.
+        with open(os.path.join(folder, "zymble.dat"), "rb") as f:
+            before = f.read()
+        pane.type_line("clear; wine '%s' build -o zymble.dat -; echo \"[end $?]\"" % tool)
+        time.sleep(1)
+        pane.type_line("Waiting-\tfor the rest")
+        pane.keys("C-c")
+        pane.wait_for(lambda rows: any("[end 130]" in row for row in rows), "zymbledat after Ctrl-C: status 130")
+        with open(os.path.join(folder, "zymble.dat"), "rb") as f:
+            assert f.read() == before, "zymbledat wrote the catalogue after Ctrl-C"
+        left = [name for name in os.listdir(folder) if ".new-" in name]
+        assert not left, "temporaries left: %r" % left
         print("menu_wine_tmux: 1 passed, 0 failed")
         return 0
     except AssertionError as failure:

@@ -109,5 +109,44 @@ TEST_F(WindowsFolder, AReplacementLeavesNoTemporaryRemovesACrashedBuildsAndKeeps
   EXPECT_EQ(Names().size(), 4u);
 }
 
+TEST_F(WindowsFolder, AReadOnlyCatalogueIsRebuiltAndKeepsItsMarkAndAHiddenOneStaysHidden) {
+  for (const DWORD mark : {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_HIDDEN}}) {
+    Write("zymble.dat", "old catalogue, the longer one");
+    ASSERT_TRUE(SetFileAttributesW(File("zymble.dat").wstring().c_str(), mark));
+    WindowsFileSystem files;
+    auto file = files.OpenLocked(Utf8(File("zymble.dat")));
+    file->ReplaceWhole("new catalogue");
+    file->Close();
+    EXPECT_EQ(Read("zymble.dat"), "new catalogue") << mark;
+    const DWORD attributes = GetFileAttributesW(File("zymble.dat").wstring().c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), mark) << mark;
+    EXPECT_EQ(Names(), (std::set<std::string>{"zymble.dat"})) << mark;
+    SetFileAttributesW(File("zymble.dat").wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+TEST_F(WindowsFolder, ADevicesNameInAnyCaseFolderOrExtensionIsNoCatalogue) {
+  const struct {
+    const char* name;
+    bool device;
+  } cases[] = {
+      {"CON", true},          {"nul", true},          {"NUL.dat", true},      {"sub\\Aux.txt", true},
+      {"C:\\x\\com1", true},  {"LPT9.tar.gz", true},  {"COM\xC2\xB9", true},    {"CONOUT$", true},
+      {"nul .dat", true},     {"COM0", false},        {"COM10", false},
+      {"console", false},     {"nully.dat", false},   {"\\\\?\\C:\\x\\nul", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDeviceName(c.name), c.device) << c.name;
+  WindowsFileSystem files;
+  for (const char* name : {"NUL", "con.dat"}) {
+    EXPECT_EQ(files.KindOf(name), PathKind::kDevice) << name;
+    try {
+      files.OpenLocked(name);
+      ADD_FAILURE() << name << " opened as a catalogue";
+    } catch (const RunError& error) {
+      EXPECT_STREQ(error.Reason(), kDeviceRefusal) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zymbles
