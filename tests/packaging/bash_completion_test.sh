@@ -65,6 +65,23 @@ expect 'zymbledat check no' 'notes.d'
 expect 'zymbledat list -- -' ''
 expect 'zymbledat bake ' ''
 expect 'zymbledat --help ' ''
+# Switches before the command: the command found past them and their values, then completed
+# as when it comes first.
+expect 'zymbledat --fit ' '--help --version build check list state'
+expect 'zymbledat --fit b' 'build'
+expect 'zymbledat --f' '--fit'
+expect 'zymbledat --e' '--entry='
+expect 'zymbledat --method ' 'decrementing incrementing random'
+expect 'zymbledat --method = r' 'random'
+expect 'zymbledat -o zy' 'zymble.dat zymbles.txt'
+expect 'zymbledat --fit build so' 'source.txt'
+expect 'zymbledat -o build state --' '--entry= --help --method='
+expect 'zymbledat --fit -o x.dat build --m' '--method='
+expect 'zymbledat --method = r state --' '--entry= --help --method='
+expect 'zymbledat --entry 3 state zymble' 'zymble.dat zymbles.txt'
+expect 'zymbledat --entry=3 list --' '--help'
+expect 'zymbledat --fit bake ' ''
+expect 'zymbledat -- build -' ''
 
 # expect_words WORD... -- REPLY...: the words given one by one (the last under the cursor, as
 # typed, quotes and backslashes included), each candidate one argument.
@@ -99,6 +116,9 @@ expect_words zymbledat list 'a&' -- 'a&b (1);$x.txt'
 expect_words zymbledat build -o 'a\&b\ (' -- 'a&b (1);$x.txt'
 expect_words zymbledat build '--output=my' -- '--output=my\ notes.txt'
 expect_words zymbledat build '--output=a' -- '--output=a\&b\ \(1\)\;\$x.txt'
+expect_words zymbledat --fit build my -- 'my notes.txt'
+expect_words zymbledat -o x.dat build 'my\ n' -- 'my notes.txt'
+expect_words zymbledat --output 'a&' -- 'a&b (1);$x.txt'
 
 echo "bash completion: $failures failures"
 [[ $failures -eq 0 ]]

@@ -40,6 +40,19 @@ expect 'zymbledat build --fit so' 'source.txt'
 expect 'zymbledat list zymble' 'zymble.dat zymbles.txt'
 expect 'zymbledat check no' 'notes.d/'
 expect 'zymbledat bake ' ''
+# Switches before the command: the command, its switches and its operand completed past them.
+expect 'zymbledat --fit ' 'build check list state'
+expect 'zymbledat --fit b' 'build'
+expect 'zymbledat --' '--entry --fit --help --method --output --version'
+expect 'zymbledat --method r' 'random'
+expect 'zymbledat -o zy' 'zymble.dat zymbles.txt'
+expect 'zymbledat --fit build so' 'source.txt'
+expect 'zymbledat -o x.dat build --' '--entry --fit --help --method --output'
+expect 'zymbledat --entry 3 --method=random st' 'state'
+expect 'zymbledat --entry 3 state --' '--entry --help --method'
+expect 'zymbledat --method random list zymble' 'zymble.dat zymbles.txt'
+expect 'zymbledat --fit check -' '--help'
+expect 'zymbledat --fit bake ' ''
 
 cd /
 rm -rf $work

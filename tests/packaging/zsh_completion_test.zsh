@@ -76,6 +76,17 @@ check 'zymbledat list zy' 'zymbledat list zymble.dat '
 check 'zymbledat check no' 'zymbledat check notes.d/'
 check 'zymbledat check --ent' 'zymbledat check --ent'
 check 'zymbledat list --' 'zymbledat list --help '
+# Switches before the command: the command, its switches and its operand completed past them.
+check 'zymbledat --fit b' 'zymbledat --fit build '
+check 'zymbledat --fi' 'zymbledat --fit '
+check 'zymbledat --method r' 'zymbledat --method random '
+check 'zymbledat -o zy' 'zymbledat -o zymble.dat '
+check 'zymbledat --fit build sou' 'zymbledat --fit build source.txt '
+check 'zymbledat -o x.dat build --fi' 'zymbledat -o x.dat build --fit '
+check 'zymbledat --entry 3 --method=r st' 'zymbledat --entry 3 --method=r state '
+check 'zymbledat --entry=3 state --me' 'zymbledat --entry=3 state --method='
+check 'zymbledat --method random list zy' 'zymbledat --method random list zymble.dat '
+check 'zymbledat --fit check --ent' 'zymbledat --fit check --ent'
 
 print "zsh completion: $failures failures"
 (( failures == 0 ))
