@@ -202,7 +202,7 @@ def case_normal_runs(c, quick):
 def case_menu(c, quick):
     # The menu draws only on a terminal: with its screen piped it is refused alike, at once.
     c.fresh_folders({"zymble.dat": demo_catalogue(c, "incrementing", 3)})
-    native = c.both("piped menu, refused", "zymbles", ["/S"], stdin=b"z4")
+    native = c.both("piped menu, refused", "zymbles", ["/S"], stdin=b"z4")[0]
     c.check("piped menu: status 1 and one line", native[0] == 1 and native[2].count(b"\n") == 1, repr(native))
 
 
