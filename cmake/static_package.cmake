@@ -2,11 +2,10 @@
 # static makes zymbles-VERSION-linux-CPU-static.tar.gz, laid out as the other builds' tarball
 # (bin/, share/man, the completions, share/zymbles, share/doc/zymbles) with the LICENSE beside
 # the README, and the same bytes from every build of the same source.
-option(ZYMBLES_STATIC_PACKAGE "Package the static release: the LICENSE installed too, and a tarball named for it" OFF)
+option(ZYMBLES_STATIC_PACKAGE "Package the static release: its tarball, with the LICENSE" OFF)
 if(NOT ZYMBLES_STATIC_PACKAGE)
   return()
 endif()
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" staticPlatform)
 set(CPACK_PACKAGE_FILE_NAME zymbles-${PROJECT_VERSION}-${staticPlatform}-static)
 # CPack's own tarball records its members in the order the file system lists them, with the
