@@ -49,6 +49,7 @@ for cpu in s390x aarch64; do
   section "$cpu: static build, unit tests, the programs beside the x86-64 ones"
   preset "$cpu" && ctest --preset "$cpu" || exit 1
   # The demo catalogue, made by the tool under the emulator, byte for byte the native one.
+  cmake --build build --target demo_catalogue && cmake --build "build-$cpu" --target demo_catalogue || exit 1
   cmp "build-$cpu/demo/zymble.dat" build/demo/zymble.dat || exit 1
   python3 tests/platforms/compare_runs.py build "build-$cpu" --emulator "qemu-$cpu" --quick || exit 1
 done

@@ -8,8 +8,14 @@ option(ZYMBLES_HARDEN "Build with the distributions' hardening flags (fortified 
 add_library(zymbles_hardening INTERFACE)
 add_library(zymbles_build_paths INTERFACE)
 include(CheckCXXCompilerFlag)
+# Every flag is tried with warnings fatal: a flag the compiler takes with a warning (clang's
+# "argument unused during compilation", for -fstack-clash-protection on macOS or 64-bit Arm)
+# would make every compile of a build with fatal warnings fail.
+set(ZYMBLES_PROBE_FLAGS -Werror)
 # The build folder's mapping last: it wins where the build folder lies inside the source.
+set(CMAKE_REQUIRED_FLAGS ${ZYMBLES_PROBE_FLAGS})
 check_cxx_compiler_flag(-ffile-prefix-map=a=b ZYMBLES_FILE_PREFIX_MAP)
+unset(CMAKE_REQUIRED_FLAGS)
 # Not for coverage: gcov's notes must name the sources where they are, for its report to find them.
 if(ZYMBLES_FILE_PREFIX_MAP AND NOT ZYMBLES_COVERAGE)
   target_compile_options(zymbles_build_paths INTERFACE
@@ -79,7 +85,8 @@ set(definitions "")
 
 # Fortified calls: level 3 where the compiler has __builtin_dynamic_object_size and the C
 # library knows the level (glibc 2.34 on), else 2; never over a level the packager or the
-# compiler itself already defines.
+# compiler itself already defines, and none where the C library has no fortified calls (musl):
+# glibc, macOS and FreeBSD each say they fortify by a macro of their own.
 if(NOT packagerCompileFlags MATCHES "_FORTIFY_SOURCE")
   set(CMAKE_REQUIRED_QUIET ON)
   check_cxx_source_compiles("
@@ -98,11 +105,17 @@ int main() { return 0; }" ZYMBLES_FORTIFY_NOT_PREDEFINED)
 #if defined(__GLIBC__) && (__GLIBC__ * 100 + __GLIBC_MINOR__) < 234
 #error the C library fortifies at level 2 at most
 #endif
+#if !defined(__USE_FORTIFY_LEVEL) && !defined(_USE_FORTIFY_LEVEL) && !defined(__SSP_FORTIFY_LEVEL)
+#error the C library has no fortified calls
+#endif
 int main(int count, char** words) { char copy[8]; std::strcpy(copy, words[count - 1]); return copy[0]; }"
       ZYMBLES_FORTIFY_3)
     set(CMAKE_REQUIRED_DEFINITIONS -D_FORTIFY_SOURCE=2)
     check_cxx_source_compiles("
 #include <cstring>
+#if !defined(__USE_FORTIFY_LEVEL) && !defined(_USE_FORTIFY_LEVEL) && !defined(__SSP_FORTIFY_LEVEL)
+#error the C library has no fortified calls
+#endif
 int main(int count, char** words) { char copy[8]; std::strcpy(copy, words[count - 1]); return copy[0]; }"
       ZYMBLES_FORTIFY_2)
     unset(CMAKE_REQUIRED_FLAGS)
@@ -120,7 +133,9 @@ endif()
 # takes it and no packager's flag matches PATTERN.
 macro(zymbles_harden_flag flag variable pattern)
   if(NOT packagerCompileFlags MATCHES "${pattern}")
+    set(CMAKE_REQUIRED_FLAGS ${ZYMBLES_PROBE_FLAGS})
     check_cxx_compiler_flag(${flag} ${variable})
+    unset(CMAKE_REQUIRED_FLAGS)
     if(${variable})
       list(APPEND compileFlags ${flag})
     endif()
@@ -137,14 +152,15 @@ endif()
 # or not, a cost every short run pays (README.md, "For packagers"); ZYMBLES_BIND_NOW=OFF, or
 # -Wl,-z,lazy from the packager, leaves it out.
 option(ZYMBLES_BIND_NOW "With ZYMBLES_HARDEN: bind every symbol at start (-z now) for full RELRO" ON)
-if(NOT packagerLinkFlags MATCHES "-z,?(relro|norelro)")
-  check_linker_flag(CXX "-Wl,-z,relro" ZYMBLES_LINKER_RELRO)
+# (ELF only: Mach-O has no such segment, and zig's Mach-O linker would take the flags in silence.)
+if(NOT packagerLinkFlags MATCHES "-z,?(relro|norelro)" AND NOT APPLE)
+  check_linker_flag(CXX "-Wl,-z,relro;${ZYMBLES_PROBE_FLAGS}" ZYMBLES_LINKER_RELRO)
   if(ZYMBLES_LINKER_RELRO)
     list(APPEND linkFlags "-Wl,-z,relro")
   endif()
 endif()
-if(ZYMBLES_BIND_NOW AND NOT packagerLinkFlags MATCHES "-z,?(now|lazy)")
-  check_linker_flag(CXX "-Wl,-z,now" ZYMBLES_LINKER_NOW)
+if(ZYMBLES_BIND_NOW AND NOT packagerLinkFlags MATCHES "-z,?(now|lazy)" AND NOT APPLE)
+  check_linker_flag(CXX "-Wl,-z,now;${ZYMBLES_PROBE_FLAGS}" ZYMBLES_LINKER_NOW)
   if(ZYMBLES_LINKER_NOW)
     list(APPEND linkFlags "-Wl,-z,now")
   endif()

@@ -101,6 +101,8 @@ set(CPACK_ZYMBLES_RELEASE_EPOCH ${ZYMBLES_RELEASE_EPOCH})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_finish.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
+# The static release's tarball (the static preset).
+include(${PROJECT_SOURCE_DIR}/cmake/static_package.cmake)
 
 set(CPACK_GENERATOR TGZ)
 include(CPack)

@@ -234,7 +234,7 @@ int RunZymbledat(const std::vector<std::string>& arguments, FileSystem& fileSyst
     out.exceptions(std::ios::badbit);
     const int status = RunZymbledat(arguments, fileSystem, out, err);
     if (out.bad()) return kToolFailed;
-    console.Print(out.view());
+    console.Print(out.str());
     console.Flush();
     return status;
   } catch (const RunError& error) {
