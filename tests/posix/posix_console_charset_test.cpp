@@ -1,5 +1,6 @@
 // The POSIX console's text on a terminal whose locale is not UTF-8, and on a pipe, which keeps UTF-8.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -89,8 +90,24 @@ TEST(PosixConsole, ATerminalGetsTheLocalesCharacterSetAndAPipeUtf8) {
   }
 }
 
-// glibc's en_US is Latin-1 and its name gives no code set: the console asks the C library.
-// The locale is made here with localedef (about a third of a second) and found by LOCPATH.
+// The code set the C library reports for a locale, or "" when it has no such locale.
+std::string LibraryCodeSet(const char* locale) {
+  const bool found = std::setlocale(LC_CTYPE, locale) != nullptr;
+  const std::string set = found ? nl_langinfo(CODESET) : "";
+  std::setlocale(LC_CTYPE, "C");
+  return set;
+}
+
+// What the console writes of "Café ╔═╗" for a locale of that code set.
+std::string ExpectedFor(const std::string& codeSet) {
+  if (codeSet == "UTF-8") return "Caf\xc3\xa9 \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n";
+  if (codeSet == "ISO-8859-1") return "Caf\xe9 ???\n";
+  return "Caf? ???\n";
+}
+
+// glibc's en_US is Latin-1 and its name gives no code set: the console asks the C library and
+// writes the set it reports (musl reports UTF-8 for every locale but C). The locale is made
+// here with localedef (about a third of a second) and found by LOCPATH.
 TEST(PosixConsole, ALocaleWhoseNameGivesNoCodeSetGetsTheSetTheLibraryReports) {
   char folder[] = "/tmp/zymbles-locale-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -101,13 +118,17 @@ TEST(PosixConsole, ALocaleWhoseNameGivesNoCodeSetGetsTheSetTheLibraryReports) {
   const std::optional<std::string> oldPath = savedPath ? std::optional<std::string>(savedPath) : std::nullopt;
   const char* savedLang = getenv("LANG");
   const std::optional<std::string> oldLang = savedLang ? std::optional<std::string>(savedLang) : std::nullopt;
+  // A locale the library does not have stays ASCII (where the library has every locale, as
+  // musl does, it is the set the library reports). Tried first: glibc keeps a locale it has
+  // loaded once.
+  setenv("LOCPATH", (std::string(folder) + "/none").c_str(), 1);
+  const std::string notFoundSet = LibraryCodeSet("en_US");
+  EXPECT_EQ(Written("en_US", true), ExpectedFor(notFoundSet));
   if (available) {
     setenv("LOCPATH", folder, 1);
-    EXPECT_EQ(Written("en_US", true), "Caf\xe9 ???\n");
+    const std::string madeSet = LibraryCodeSet("en_US");
+    EXPECT_EQ(Written("en_US", true), ExpectedFor(madeSet));
   }
-  // A locale the library does not have stays ASCII.
-  setenv("LOCPATH", (std::string(folder) + "/none").c_str(), 1);
-  EXPECT_EQ(Written("en_US", true), "Caf? ???\n");
   std::setlocale(LC_CTYPE, "C");
   if (oldPath) {
     setenv("LOCPATH", oldPath->c_str(), 1);
