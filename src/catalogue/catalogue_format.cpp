@@ -10,18 +10,18 @@
 namespace zymbles {
 
 std::string FixedField(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
+  std::string field(width, ' ');
+  text.copy(field.data(), width);
   return field;
 }
 
 CatalogueRecord EncodeHeader(int currentEntry, int method) {
   const std::string entry = "00" + TextForm(currentEntry);
-  const std::string name = FixedField(entry.substr(entry.size() - kEntryDigits) + TextForm(method), kNameLength);
-  const std::string text = FixedField(kBannerText, kTextLength);
+  const std::string state = entry.substr(entry.size() - kEntryDigits) + TextForm(method);
   CatalogueRecord header;
-  std::memcpy(header.bytes.data(), name.data(), kNameLength);
-  std::memcpy(header.bytes.data() + kNameLength, text.data(), kTextLength);
+  header.bytes.fill(' ');
+  state.copy(header.bytes.data(), kNameLength);
+  kBannerText.copy(header.bytes.data() + kNameLength, kTextLength);
   return header;
 }
 
