@@ -205,6 +205,9 @@ int RunList(const ToolOptions& options, FileSystem& fileSystem, std::ostream& ou
     if (line.front() == '#') {
       err << where << "the stem begins with \"#\", so a build of this listing would skip its line as a comment\n";
       status = kToolFailed;
+    } else if (line.find_first_not_of(" \t\n") == std::string::npos) {
+      err << where << "the stem and the description are blank, so a build of this listing would skip its line\n";
+      status = kToolFailed;
     }
     listing += line;
   }

@@ -332,6 +332,15 @@ TEST(ZymbledatCheck, NamesTheDamagedEntryAndListShowsTheOthers) {
   EXPECT_EQ(listed.out, "Stem1\tEntry number 1\nStem2\tEntry number 2\nStem4\tEntry number 4\n");
   EXPECT_EQ(listed.err, "entry 3: holds a byte (255) that cannot be unscrambled; not listed\n");
 
+  // An entry of blanks alone lists as a line that a build skips: listed, and told.
+  Entries withBlank = NumberedEntries(2);
+  withBlank.push_back({"", ""});
+  folder.Write("zymble.dat", CatalogueImage(1, kIncrementing, withBlank));
+  const RunResult blank = Tool(folder, {"list"});
+  EXPECT_EQ(blank.status, 1);
+  EXPECT_EQ(blank.out, "Stem1\tEntry number 1\nStem2\tEntry number 2\n\t\n");
+  EXPECT_EQ(blank.err, "entry 3: the stem and the description are blank, so a build of this listing would skip its line\n");
+
   folder.Write("zymble.dat", CatalogueImage(4, kRandom, NumberedEntries(4)));
   const RunResult clean = Tool(folder, {"check", "zymble.dat"});
   EXPECT_EQ(clean.status, 0);
