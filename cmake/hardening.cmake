@@ -48,15 +48,10 @@ set(ZYMBLES_HARDEN_ACTIVE OFF)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" buildType)
 set(packagerCompileFlags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${buildType}}")
 set(packagerLinkFlags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${buildType}}")
-if(CMAKE_CONFIGURATION_TYPES)
-  # Several configurations in one folder: the optimised ones get the flags.
-  set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
-else()
-  # One configuration: optimised when its flags, the packager's included, say -O other than -O0.
-  set(optimised OFF)
-  if(packagerCompileFlags MATCHES "(^| )-O([1-3sgz]|fast)?( |$)")
-    set(optimised ON)
-  endif()
+# Optimised when the build type's flags, the packager's included, say -O other than -O0.
+set(optimised OFF)
+if(packagerCompileFlags MATCHES "(^| )-O([1-3sgz]|fast)?( |$)")
+  set(optimised ON)
 endif()
 # The sanitizers and the fuzzing build bring their own instrumentation, which the fortified
 # calls and the stack protector would only obscure; PE programs on Windows are left as they are.
@@ -177,14 +172,6 @@ if(NOT "${packagerCompileFlags} ${packagerLinkFlags}" MATCHES "(^| )(-fno-pie|-f
   endif()
 endif()
 
-if(CMAKE_CONFIGURATION_TYPES)
-  list(TRANSFORM compileFlags PREPEND "$<${optimised}:" OUTPUT_VARIABLE compileFlags)
-  list(TRANSFORM compileFlags APPEND ">")
-  list(TRANSFORM linkFlags PREPEND "$<${optimised}:" OUTPUT_VARIABLE linkFlags)
-  list(TRANSFORM linkFlags APPEND ">")
-  list(TRANSFORM definitions PREPEND "$<${optimised}:" OUTPUT_VARIABLE definitions)
-  list(TRANSFORM definitions APPEND ">")
-endif()
 # The definitions come before CXXFLAGS on the compile line, the options after them: that is why
 # an option the packager names is not passed at all.
 target_compile_definitions(zymbles_hardening INTERFACE ${definitions})

@@ -1,6 +1,6 @@
-# Run by CPack after it made the packages: CPack writes the members of a .deb (an ar archive)
-# with the modes its umask gave them; each becomes rw-r--r--, as dpkg-deb writes them, so
-# that the package's bytes do not depend on the umask of the build.
+# Kept because CPack copies the build's umask into the .deb's ar headers (under umask 077 its
+# members say 100600, and two builds differ by those bytes alone): run by CPack after it made
+# the packages, this sets each member's mode to rw-r--r--, as dpkg-deb writes them.
 set(modeFile ${CPACK_TOPLEVEL_DIRECTORY}/ar-member-mode)
 file(WRITE ${modeFile} "100644  ")
 foreach(package IN LISTS CPACK_PACKAGE_FILES)

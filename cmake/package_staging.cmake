@@ -1,8 +1,17 @@
-# Run by CPack in its staging folder before it makes a DEB or an RPM: the binaries stripped as
+# Run by CPack in its staging folder before it makes a package. For a DEB or an RPM: the binaries stripped as
 # dh_strip does, times and permissions that do not depend on when and with what umask it ran, and for Debian the
 # changelog, the lintian overrides, the zsh completion where Debian's zsh reads packaged ones
 # and the documents compressed as dh_compress leaves them; for the RPM the zsh completion
 # where other systems' zsh reads it.
+
+# The source release carries its date (SOURCE_DATE_EPOCH, which package_config.cmake set) as
+# cmake/release_epoch.cmake, for a build of it without git (release_date.cmake).
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+  file(WRITE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/cmake/release_epoch.cmake
+       "# The release's date, written into the source release by cmake/package_staging.cmake.\n"
+       "set(ZYMBLES_RELEASE_EPOCH $ENV{SOURCE_DATE_EPOCH})\n")
+  return()
+endif()
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
   return()
 endif()

@@ -15,3 +15,5 @@ set(CMAKE_CXX_COMPILER_TARGET ${ZYMBLES_ZIG_TARGET})
 set(CMAKE_AR ${CMAKE_CURRENT_LIST_DIR}/zig/ar CACHE FILEPATH "The archiver: zig's")
 set(CMAKE_RANLIB ${CMAKE_CURRENT_LIST_DIR}/zig/ranlib CACHE FILEPATH "The archive indexer: zig's")
 set(ZYMBLES_GTEST_FROM_SOURCE ON)
+# zig c++ makes no precompiled header (it takes no -x c++-header): the tests compile without one.
+set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)

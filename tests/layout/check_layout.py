@@ -1,29 +1,51 @@
 #!/usr/bin/env python3
 """The house rules of the source tree, checked: platform headers only in the platform folders,
-no test double in src/, no GLOB in CMake, includes and the floors' library links only down the
-floors, and no include loop."""
+no test double in src/, no GLOB in CMake, includes and the floors' library links only where
+docs/ARCHITECTURE.md's floor table lets them reach, and no include loop."""
 import os
 import re
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 SRC = os.path.join(ROOT, "src")
-PLATFORMS = {"posix", "windows"}
 PLATFORM_HEADER = re.compile(r"^(unistd|fcntl|termios|poll|signal|dirent|pwd|grp|windows|io)\.h$|^sys/|^csignal$")
 DOUBLE_CLASS = re.compile(r"\b(class|struct)\s+(Memory|Scripted|Fixed|Fake|Mock|Stub)\w*\b")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-# What each folder of src/ may include besides itself; the *_main.cpp files may also include a platform.
-BELOW = {
-    "errors": set(),
-    "services": {"errors"},
-    "catalogue": {"errors", "services"},
-    "selection": {"errors", "services", "catalogue"},
-    "screens": {"errors", "services", "catalogue", "selection"},
-    "main": {"errors", "services", "catalogue", "selection", "screens"},
-    "tools": {"errors", "services", "catalogue"},
-    "posix": {"errors", "services"},
-    "windows": {"errors", "services"},
-}
+ARCHITECTURE = os.path.join(ROOT, "docs", "ARCHITECTURE.md")
+
+
+def floor_table():
+    """What each folder of src/ may include besides itself, read from the floor table of
+    docs/ARCHITECTURE.md, the one place the rule is written: {folder: allowed}, the platform
+    folders, and the folders whose *_main.cpp files may include a platform besides."""
+    with open(ARCHITECTURE, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("| floor |") and "may include" in line)
+    rows = []
+    for line in lines[start + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = [cell.strip() for cell in line.strip("|").split("|")]
+        rows.append((cells[0], re.findall(r"`src/(\w+)`", cells[1]), cells[-1]))
+    folders = {folder for _, names, _ in rows for folder in names}
+    below = {}
+    platforms = set()
+    main_reaches_platform = set()
+    for floor, names, allowed in rows:
+        reached = set(re.findall(r"`(\w+)`", allowed))
+        if reached - folders:
+            raise SystemExit("docs/ARCHITECTURE.md: the floor table names %s, no folder of the table"
+                             % ", ".join(sorted(reached - folders)))
+        for folder in names:
+            below[folder] = reached
+            if floor == "platform":
+                platforms.add(folder)
+            if "also the platform" in allowed:
+                main_reaches_platform.add(folder)
+    return below, platforms, main_reaches_platform
+
+
+BELOW, PLATFORMS, MAIN_REACHES_PLATFORM = floor_table()
 
 
 def sources(top, suffixes):
@@ -78,12 +100,15 @@ def main():
             if target not in BELOW:
                 continue
             allowed = BELOW.get(folder, set()) | {folder}
-            if relative.endswith("_main.cpp"):
+            if relative.endswith("_main.cpp") and folder in MAIN_REACHES_PLATFORM:
                 allowed |= PLATFORMS
             if target not in allowed:
                 problems.append("%s: includes %s, a floor it may not reach" % (relative, name))
             graph[relative].append(os.path.normpath(name))
     problems += floor_links()
+    for folder in sorted(os.listdir(SRC)):
+        if os.path.exists(os.path.join(SRC, folder, "CMakeLists.txt")) and folder not in BELOW:
+            problems.append("src/%s: a floor docs/ARCHITECTURE.md's floor table does not name" % folder)
     for path in sources(ROOT, ("CMakeLists.txt", ".cmake")):
         with open(path, encoding="utf-8") as f:
             if re.search(r"file\s*\(\s*GLOB", f.read(), re.I):

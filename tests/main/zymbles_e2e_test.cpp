@@ -210,9 +210,10 @@ TEST(ZymblesCommandLine, APathThatNamesNothingIsRefusedAndNeverReadAsSwitches) {
   const auto missing = RunProgram(ZYMBLES_BIN, folder.Path(), {"empty"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, expected::kNoAccess + expected::NoCatalogueIn(std::filesystem::canonical(folder.File("empty")).string()));
-  // Switch words keep their meaning: the menu opens on "/S" and on "/SETUP".
+  // Switch words keep their meaning: the menu opens on "/S" and on "/SETUP" (the "x" ends the
+  // pause of "/s/p" at once).
   for (const std::string word : {"/S", "/SETUP", "/s/p"}) {
-    const auto menu = RunOnTerminal(folder, {word}, "5");
+    const auto menu = RunOnTerminal(folder, {word}, "5x");
     EXPECT_EQ(menu.Status(), 0) << word << ": " << menu.err;
     EXPECT_NE(menu.out.find("Setup Menu"), std::string::npos) << word;
   }
