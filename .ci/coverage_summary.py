@@ -13,10 +13,8 @@ import tempfile
 
 
 def folder_of(path):
-    # src/<folder>/..., or <build>/floors/<folder>/<folder>/... for a header reached through a floor's root.
+    # src/<folder>/...
     parts = path.replace(os.sep, "/").split("/")
-    if "floors" in parts:
-        return parts[parts.index("floors") + 1]
     if "src" in parts:
         return parts[parts.index("src") + 1]
     return "?"
