@@ -18,6 +18,16 @@ endif()
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(docdir ${root}/${CPACK_ZYMBLES_DOCDIR})
 
+# Moves the zsh completion from one of zsh's folders under share/zsh to the other, when it is there.
+function(zymbles_move_zsh_completion from to)
+  set(completion ${root}/share/zsh/${from}/_zymbledat)
+  if(EXISTS ${completion})
+    file(MAKE_DIRECTORY ${root}/share/zsh/${to})
+    file(RENAME ${completion} ${root}/share/zsh/${to}/_zymbledat)
+    file(REMOVE_RECURSE ${root}/share/zsh/${from})
+  endif()
+endfunction()
+
 if(CPACK_ZYMBLES_STRIP)
   foreach(program zymbles zymbledat)
     execute_process(COMMAND ${CPACK_ZYMBLES_STRIP} --remove-section=.comment --remove-section=.note
@@ -37,12 +47,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
   configure_file(${CPACK_ZYMBLES_SOURCE_DIR}/packaging/lintian-overrides ${root}/share/lintian/overrides/zymbles COPYONLY)
   # Unless the packager chose a folder, the completion moves from zsh's own site-functions.
-  set(siteCompletion ${root}/share/zsh/site-functions/_zymbledat)
-  if(EXISTS ${siteCompletion})
-    file(MAKE_DIRECTORY ${root}/share/zsh/vendor-completions)
-    file(RENAME ${siteCompletion} ${root}/share/zsh/vendor-completions/_zymbledat)
-    file(REMOVE_RECURSE ${root}/share/zsh/site-functions)
-  endif()
+  zymbles_move_zsh_completion(site-functions vendor-completions)
   # README and NEWS as gzip -9n makes them (no name, no time): the same bytes on every build.
   foreach(document README.md NEWS.md)
     execute_process(COMMAND ${CPACK_ZYMBLES_GZIP} -9n ${docdir}/${document} RESULT_VARIABLE status)
@@ -55,12 +60,7 @@ endif()
 # The RPM's zsh completion where Fedora's and openSUSE's zsh read it, site-functions, also
 # when configuring on Debian for /usr chose vendor-completions.
 if(CPACK_GENERATOR STREQUAL "RPM")
-  set(vendorCompletion ${root}/share/zsh/vendor-completions/_zymbledat)
-  if(EXISTS ${vendorCompletion})
-    file(MAKE_DIRECTORY ${root}/share/zsh/site-functions)
-    file(RENAME ${vendorCompletion} ${root}/share/zsh/site-functions/_zymbledat)
-    file(REMOVE_RECURSE ${root}/share/zsh/vendor-completions)
-  endif()
+  zymbles_move_zsh_completion(vendor-completions site-functions)
 endif()
 
 # Every file's time SOURCE_DATE_EPOCH (package_config.cmake sets it), as CPack's DEB makes them

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue_format.h"
 #include "errors/run_error.h"
+#include "services/cp437.h"
 #include "services/text.h"
 
 namespace zymbles {
@@ -42,26 +43,17 @@ std::unique_ptr<File> OpenInFolder(FileSystem& fileSystem, std::string_view fold
   return fileSystem.OpenLocked(search.tried);
 }
 
-// The length of the UTF-8 sequence that starts with lead, or 0 for a byte no sequence starts with.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Text a person wrote: UTF-8 (a sequence cut by the sample's end passes), no control
-// character but TAB, CR and LF. A catalogue's scrambled records are none.
-bool IsReadableText(std::string_view bytes) {
+// Text a person wrote: UTF-8 (where the sample is cut from a longer file, a sequence its
+// end cuts passes), no control character but TAB, CR and LF. A catalogue's scrambled
+// records are none.
+bool IsReadableText(std::string_view bytes, bool cut) {
   for (std::size_t at = 0; at < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) return false;
-    const std::size_t length = SequenceLength(byte);
-    if (length == 0) return false;
-    for (std::size_t i = 1; i < length && at + i < bytes.size(); ++i) {
-      if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0u) != 0x80u) return false;
-    }
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8(bytes.substr(at), codePoint);
+    const bool broken = codePoint == kReplacementCharacter && length == 1;
+    if (broken && !(cut && bytes.size() - at < kMostUtf8Bytes)) return false;
     at += length;
   }
   return true;
@@ -70,11 +62,12 @@ bool IsReadableText(std::string_view bytes) {
 }  // namespace
 
 bool IsTextSource(File& file) {
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(file.Length(), kTextSourceSample));
+  const std::uint64_t fileLength = file.Length();
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(fileLength, kTextSourceSample));
   std::string sample(length, '\0');
   file.ReadAt(0, sample.data(), sample.size());
   if (sample.starts_with("\xEF\xBB\xBF")) sample.erase(0, 3);
-  if (!IsReadableText(sample)) return false;
+  if (!IsReadableText(sample, fileLength > length)) return false;
   for (std::size_t start = 0; start < sample.size();) {
     std::size_t end = sample.find('\n', start);
     if (end == std::string::npos) end = sample.size();

@@ -46,24 +46,24 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
     length = 4;
     value = lead & 0x07;
   } else {
-    codePoint = 0xFFFD;
+    codePoint = kReplacementCharacter;
     return 1;
   }
   if (text.size() < length) {
-    codePoint = 0xFFFD;
+    codePoint = kReplacementCharacter;
     return 1;
   }
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[i]);
     if ((next & 0xC0) != 0x80) {
-      codePoint = 0xFFFD;
+      codePoint = kReplacementCharacter;
       return 1;
     }
     value = (value << 6) | (next & 0x3F);
   }
   static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    codePoint = 0xFFFD;
+    codePoint = kReplacementCharacter;
     return 1;
   }
   codePoint = value;

@@ -47,6 +47,9 @@ std::string Cp437ToUtf8(std::string_view codes);
 // A blank is 32 (not the 0 that also shows as one).
 int UnicodeToCp437(char32_t codePoint);
 
+// What a malformed UTF-8 sequence decodes as.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // Decodes one UTF-8 character at the start of text. Returns the number of bytes
 // it takes (0 when text is empty); a malformed sequence decodes as U+FFFD over
 // its first byte.

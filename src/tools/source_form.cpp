@@ -118,7 +118,7 @@ struct FieldReader {
       ++characters;
       // Only a refused or replaced character needs its place spelt out.
       const auto where = [&] { return " in the " + std::string(fieldName) + " (character " + std::to_string(characters) + ")"; };
-      const bool badBytes = codePoint == 0xFFFD && length == 1;
+      const bool badBytes = codePoint == kReplacementCharacter && length == 1;
       if (badBytes) {
         if (fit) {
           char byte[8];
