@@ -109,15 +109,15 @@ class RuledFile : public File {
   std::uint64_t length_;
 };
 
-bool IsFolder(FilePrimitives& primitives, const std::string& name) {
+// Whether name is of that kind; a name whose kind cannot be told is not.
+bool IsOfKind(FilePrimitives& primitives, const std::string& name, PathKind wanted) {
   PathKind kind = PathKind::kOther;
-  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kFolder;
+  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == wanted;
 }
 
-bool IsDevice(FilePrimitives& primitives, const std::string& name) {
-  PathKind kind = PathKind::kOther;
-  return Retried([&] { return primitives.KindOf(name, kind); }).Done() && kind == PathKind::kDevice;
-}
+bool IsFolder(FilePrimitives& primitives, const std::string& name) { return IsOfKind(primitives, name, PathKind::kFolder); }
+
+bool IsDevice(FilePrimitives& primitives, const std::string& name) { return IsOfKind(primitives, name, PathKind::kDevice); }
 
 // Opens an existing name. Windows refuses to open a folder as a file as it refuses a write
 // (access denied): that refusal is the folder's, told as POSIX tells it. A device that cannot
